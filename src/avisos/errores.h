@@ -1,0 +1,54 @@
+#pragma once
+// The two run-time errors the program reports, plus the refusals the store adds.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// Common root: every error the core throws carries a message ready for the error box.
+class TError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Input/output error with a classic code (2 "File not found", 5 "File access denied", ...).
+class TErrorEntradaSalida : public TError {
+ public:
+  explicit TErrorEntradaSalida(int codigo);
+  int Codigo() const noexcept { return FCodigo; }
+
+ private:
+  int FCodigo;
+};
+
+// A day, month and year that cannot be turned into a day number.
+class TErrorFecha : public TError {
+ public:
+  TErrorFecha();
+};
+
+// The data file could not be loaded (or holds more notices than fit): it is never written over.
+class TErrorFicheroBloqueado : public TError {
+ public:
+  using TError::TError;
+};
+
+inline constexpr std::string_view TextoErrorFecha = "Invalid argument to date encode";
+inline constexpr std::string_view TextoDemasiadosAvisos =
+    "El fichero de datos tiene más de 150 avisos y no se ha cargado; no se escribirá sobre él";
+inline constexpr std::string_view TextoFicheroBloqueado =
+    "El fichero de datos no se pudo leer; para no perder sus avisos, no se guardará ningún cambio";
+
+// "File not found", "I/O error 32", ...
+std::string MensajeEntradaSalida(int codigo);
+
+// The error box's text: a full stop is added unless the last character is "." or below it.
+std::string TextoCajaError(std::string_view mensaje);
+
+// errno of a failed POSIX call onto the classic codes; an errno without a classic
+// meaning becomes 1000 + errno, which reads "I/O error N" and collides with none.
+int CodigoDeErrno(int numero);
+
+}  // namespace ostrel

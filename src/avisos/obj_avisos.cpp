@@ -1,0 +1,50 @@
+#include "obj_avisos.h"
+
+#include <algorithm>
+
+#include "errores.h"
+#include "fichero_datos.h"
+
+namespace ostrel {
+
+void TObjAvisos::Inicializa(std::uint16_t n) {
+  FCapacidad = std::min(n, MaxAvisos);
+  FNumAvisos = 0;
+  for (std::uint16_t i = 1; i <= FCapacidad; ++i) Aviso(i).Dia = 0;
+}
+
+void TObjAvisos::Carga(const std::filesystem::path& ruta) {
+  Inicializa(FCapacidad);
+  try {
+    const std::size_t leidos = LeeFicheroDatos(ruta, FLista, MaxAvisos, TModoLectura::Escritura);
+    if (leidos == SinFichero) return;
+    FNumAvisos = static_cast<std::uint16_t>(leidos);
+    FModificado = false;
+  } catch (...) {
+    FGuardadoBloqueado = true;
+    throw;
+  }
+}
+
+void TObjAvisos::Guarda(const std::filesystem::path& ruta) {
+  if (FGuardadoBloqueado) throw TErrorFicheroBloqueado(std::string(TextoFicheroBloqueado));
+  EscribeFicheroDatos(ruta, FLista, FNumAvisos);
+  FModificado = false;
+}
+
+void TObjAvisos::Anade(const TAviso& aviso) {
+  if (FNumAvisos >= FCapacidad) return;
+  ++FNumAvisos;
+  Aviso(FNumAvisos) = aviso;
+  FModificado = true;
+}
+
+void TObjAvisos::Borra(std::uint16_t i) {
+  if (i < 1 || i > FNumAvisos) return;
+  std::copy(FLista + i, FLista + FNumAvisos, FLista + i - 1);
+  --FNumAvisos;
+  FModificado = true;
+  Aviso(FNumAvisos + 1).Dia = 0;
+}
+
+}  // namespace ostrel

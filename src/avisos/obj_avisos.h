@@ -1,0 +1,43 @@
+#pragma once
+// The store: up to MaxAvisos notices in 1-based slots, loaded from and saved to the data file.
+
+#include <cstdint>
+#include <filesystem>
+
+#include "aviso.h"
+
+namespace ostrel {
+
+class TObjAvisos {
+ public:
+  // Gives the store capacity n (at most MaxAvisos) and empties it.
+  void Inicializa(std::uint16_t n);
+  // Empties the store and loads the file at ruta, if there is one. A failure, or a file of more
+  // than MaxAvisos notices, leaves the store empty and bars every later Guarda.
+  void Carga(const std::filesystem::path& ruta);
+  // Replaces the file at ruta by the stored notices, all or nothing.
+  void Guarda(const std::filesystem::path& ruta);
+  // Appends a copy unless the store is full.
+  void Anade(const TAviso& aviso);
+  // Removes slot i (1..NumAvisos), moving the later ones up.
+  void Borra(std::uint16_t i);
+
+  bool Modificado() const { return FModificado; }
+  std::uint16_t NumAvisos() const { return FNumAvisos; }
+  std::uint16_t Capacidad() const { return FCapacidad; }
+  // True once a load has failed: the file is never written over in this run.
+  bool GuardadoBloqueado() const { return FGuardadoBloqueado; }
+
+  // Slot i, 1..MaxAvisos, open for in-place changes; these do not mark the store modified.
+  TAviso& Aviso(std::uint16_t i) { return FLista[i - 1]; }
+  const TAviso& Aviso(std::uint16_t i) const { return FLista[i - 1]; }
+
+ private:
+  std::uint16_t FCapacidad = 0;
+  TAviso FLista[MaxAvisos] = {};
+  bool FModificado = false;
+  std::uint16_t FNumAvisos = 0;
+  bool FGuardadoBloqueado = false;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,70 @@
+#pragma once
+// The notice grid as data: rows of four texts and four marks, a fixed header row, a current cell.
+// The window paints exactly this; nothing here knows about Qt.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+using TMarca = std::uint32_t;  // a colour in $00BBGGRR form
+inline constexpr TMarca MarcaNinguna = 0;
+inline constexpr TMarca MarcaCaducado = 0xFFFFFF;  // past notice that does not repeat
+inline constexpr TMarca MarcaEnLimite = 0x0000FF;  // inside its advance-warning window
+
+class TRejilla {
+ public:
+  static constexpr int ColCount = 4;
+
+  TRejilla();
+
+  int RowCount() const { return static_cast<int>(FFilas.size()); }
+  // Rows added start empty; rows cut off leave nothing behind. Fewer rows than fixed
+  // rows lowers the fixed rows too, and the current cell stays inside the grid.
+  void SetRowCount(int filas);
+
+  int FixedRows() const { return FFixedRows; }
+  // Throws TError unless 0 <= n < RowCount. Fixing the current row moves it below the fixed rows.
+  void SetFixedRows(int n);
+
+  const std::string& Texto(int col, int fila) const { return Celda(col, fila).Texto; }
+  void SetTexto(int col, int fila, std::string texto) { Celda(col, fila).Texto = std::move(texto); }
+  TMarca Marca(int col, int fila) const { return Celda(col, fila).Marca; }
+  void SetMarca(int col, int fila, TMarca marca) { Celda(col, fila).Marca = marca; }
+
+  int Col() const { return FCol; }
+  int Row() const { return FRow; }
+  // Moves the current cell; a cell outside the grid or in a fixed row is refused (false).
+  bool SetCeldaActual(int col, int fila);
+
+ private:
+  struct TCelda {
+    std::string Texto;
+    TMarca Marca = MarcaNinguna;
+  };
+  using TFila = std::array<TCelda, ColCount>;
+
+  TCelda& Celda(int col, int fila) { return FFilas.at(fila).at(col); }
+  const TCelda& Celda(int col, int fila) const { return FFilas.at(fila).at(col); }
+
+  std::vector<TFila> FFilas;
+  int FFixedRows = 0;
+  int FCol = 0;
+  int FRow = 0;
+};
+
+inline constexpr const char* TextoFilasFijas = "Fixed row count must be less than row count";
+
+}  // namespace ostrel
+
+namespace ostrel {
+
+// Rows whose column 0 carries MarcaEnLimite; the header row never counts.
+std::uint16_t CuentaEnLimite(const TRejilla& rejilla);
+
+// Removes row r (1..RowCount-1), moving the rows below up with their texts and marks.
+void BorraFila(TRejilla& rejilla, int r);
+
+}  // namespace ostrel

@@ -1,0 +1,63 @@
+#include "textos.h"
+
+#include "cp1252.h"
+#include "rejilla.h"
+
+namespace ostrel {
+
+std::string NumeroConCeros(std::uint16_t numero, std::uint8_t anchura) {
+  std::string texto = std::to_string(numero);
+  if (texto.size() < anchura) texto.insert(0, anchura - texto.size(), '0');
+  return texto;
+}
+
+std::string TextoFecha(std::uint16_t dia, std::uint16_t mes, std::uint16_t ano) {
+  return NumeroConCeros(dia, 2) + "/" + NumeroConCeros(mes, 2) + "/" + NumeroConCeros(ano, 4);
+}
+
+std::string TextoAntelacion(const TAviso& aviso) {
+  return std::to_string(aviso.Antelacion) + std::string(SufijosUnidad[0]);
+}
+
+std::string TextoRepeticion(const TAviso& aviso) {
+  if (aviso.Repetir == 0) return "(no repetir)";
+  const std::string cuenta = std::to_string(aviso.Repeticion);
+  if (aviso.Unidad >= SufijosUnidad.size())
+    return cuenta + " (unidad " + std::to_string(aviso.Unidad) + " desconocida)";
+  return cuenta + std::string(SufijosUnidad[aviso.Unidad]);
+}
+
+std::string TextoDelAviso(const TAviso& aviso) { return Cp1252AUtf8(TextoAviso(aviso)); }
+
+std::string TextoTotal(std::uint16_t numAvisos) {
+  return "TOTAL: " + std::to_string(numAvisos) + " avisos.";
+}
+
+std::string TextoAlertaEnLimite(std::uint16_t enLimite) {
+  return "Hay " + std::to_string(enLimite) + " aviso" + (enLimite > 1 ? "s" : "") +
+         " en el límite.";
+}
+
+std::string TextoConfirmacionBorrado(const TRejilla& rejilla, int fila) {
+  std::string texto = "¿Borro el aviso?";
+  texto += SaltoMensaje;
+  texto += SaltoMensaje;
+  texto += "Fecha: " + rejilla.Texto(0, fila) + SaltoMensaje;
+  texto += "Antelación: " + rejilla.Texto(1, fila) + SaltoMensaje;
+  texto += "Repetir: " + rejilla.Texto(2, fila) + SaltoMensaje;
+  texto += "Aviso: " + rejilla.Texto(3, fila);
+  return texto;
+}
+
+std::string UneMensaje(std::string_view t1, std::string_view t2, std::string_view t3,
+                       std::string_view t4, std::string_view t5) {
+  std::string texto;
+  for (std::string_view parte : {t1, t2, t3, t4, t5}) {
+    if (parte.empty()) continue;
+    if (!texto.empty()) texto += "\r\r";
+    texto += parte;
+  }
+  return texto;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,48 @@
+#pragma once
+// The texts the windows show, built in one place. All UTF-8.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "aviso.h"
+
+namespace ostrel {
+
+class TRejilla;
+
+// Messages break lines with carriage returns alone.
+inline constexpr char SaltoMensaje = '\r';
+
+inline constexpr std::array<std::string_view, 4> SufijosUnidad = {" días", " semanas", " meses",
+                                                                  " años"};
+
+inline constexpr std::array<std::string_view, 4> CabecerasRejilla = {"Fecha", "Antelación",
+                                                                     "Repetir cada...",
+                                                                     "Texto del aviso"};
+
+// 7 at width 2 gives "07"; a number wider than the width is written whole.
+std::string NumeroConCeros(std::uint16_t numero, std::uint8_t anchura);
+
+std::string TextoFecha(std::uint16_t dia, std::uint16_t mes, std::uint16_t ano);  // 05/03/2004
+std::string TextoAntelacion(const TAviso& aviso);                                  // "5 días"
+std::string TextoRepeticion(const TAviso& aviso);  // "7 días", "(no repetir)"
+std::string TextoDelAviso(const TAviso& aviso);    // the notice's text in UTF-8
+
+std::string TextoTotal(std::uint16_t numAvisos);          // "TOTAL: 3 avisos."
+std::string TextoAlertaEnLimite(std::uint16_t enLimite);  // "Hay 2 avisos en el límite."
+
+// The delete question, from the four texts of the row as shown.
+std::string TextoConfirmacionBorrado(const TRejilla& rejilla, int fila);
+
+// The non-empty texts joined by two carriage returns, in order.
+std::string UneMensaje(std::string_view t1, std::string_view t2 = {}, std::string_view t3 = {},
+                       std::string_view t4 = {}, std::string_view t5 = {});
+
+inline constexpr std::string_view TextoLlenoPrimero = "Ya no caben más avisos.";
+inline constexpr std::string_view TextoLlenoSegundo = "Amplie el máximo de avisos permitido.";
+inline constexpr std::string_view TextoNoDisponible = "Opción aún no disponible.";
+inline constexpr std::string_view TituloAplicacion = "Ostrel";
+
+}  // namespace ostrel
