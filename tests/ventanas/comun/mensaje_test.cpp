@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "modal.h"
+#include "ventanas/comun/caja_error.h"
+#include "ventanas/comun/mensaje.h"
+#include "ventanas/comun/protege.h"
+#include "avisos/errores.h"
+
+namespace {
+
+struct TCasoMensaje {
+  const char* t[5];
+  QString esperado;
+};
+
+TEST(Mensaje, JoinsNonEmptyTextsAsParagraphs) {
+  const TCasoMensaje casos[] = {
+      {{"Uno", "", "", "", ""}, "Uno"},
+      {{"Uno", "", "Tres", "", ""}, "Uno\n\nTres"},
+      {{"", "", "", "", "Cinco"}, "Cinco"},
+      {{"", "", "", "", ""}, ""},
+      {{"Ya no caben más avisos.", "Amplie el máximo de avisos permitido.", "", "", ""},
+       "Ya no caben más avisos.\n\nAmplie el máximo de avisos permitido."},
+  };
+  for (const auto& caso : casos) {
+    QString visto, titulo;
+    int botones = 0;
+    prueba::ConModal([&] { ostrel::Mensaje(caso.t[0], caso.t[1], caso.t[2], caso.t[3], caso.t[4]); },
+                     [&](QWidget* caja) {
+                       visto = prueba::TextoDeCaja(caja);
+                       titulo = caja->windowTitle();
+                       botones = static_cast<int>(caja->findChildren<QPushButton*>().size());
+                       prueba::PulsaTecla(caja, Qt::Key_Return);
+                     });
+    EXPECT_EQ(visto, caso.esperado);
+    EXPECT_EQ(titulo, "Ostrel");
+    EXPECT_EQ(botones, 1);
+  }
+}
+
+TEST(Mensaje, EscAndClickOnOkCloseIt) {
+  prueba::ConModal([] { ostrel::Mensaje("x"); },
+                   [](QWidget* caja) { prueba::PulsaTecla(caja, Qt::Key_Escape); });
+  prueba::ConModal([] { ostrel::Mensaje("x"); },
+                   [](QWidget* caja) { prueba::PulsaBoton(caja, "OK"); });
+}
+
+TEST(CajaError, ProtegeShowsWhatEscapesWithTheFullStopRule) {
+  struct {
+    std::function<void()> falla;
+    QString esperado;
+  } casos[] = {
+      {[] { throw ostrel::TErrorEntradaSalida(5); }, "File access denied."},
+      {[] { throw ostrel::TErrorEntradaSalida(32); }, "I/O error 32."},
+      {[] { throw ostrel::TErrorFecha(); }, "Invalid argument to date encode."},
+      {[] { throw std::runtime_error("Ya acaba en punto."); }, "Ya acaba en punto."},
+  };
+  for (const auto& caso : casos) {
+    QString visto;
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    prueba::ConModal([&] { ostrel::Protege(caso.falla); },
+                     [&](QWidget* caja) {
+                       visto = prueba::TextoDeCaja(caja);
+                       icono = qobject_cast<QMessageBox*>(caja)->icon();
+                       EXPECT_EQ(caja->windowTitle(), "Ostrel");
+                       prueba::PulsaBoton(caja, "OK");
+                     });
+    EXPECT_EQ(visto, caso.esperado);
+    EXPECT_EQ(icono, QMessageBox::Critical);
+  }
+}
+
+}  // namespace
