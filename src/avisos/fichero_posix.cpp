@@ -19,15 +19,13 @@ TGanchoGuardado GanchoGuardado;
 
 [[noreturn]] void Falla(int numero) { throw TErrorEntradaSalida(CodigoDeErrno(numero)); }
 
-// The seam first, then the real call's outcome.
-void Paso(TPasoGuardado paso, bool correcto) {
+// The seam first; only then the real call, whose failure throws.
+template <class F>
+void Paso(TPasoGuardado paso, F&& llamada) {
   if (GanchoGuardado) {
-    if (const int inyectado = GanchoGuardado(paso)) {
-      errno = inyectado;
-      correcto = false;
-    }
+    if (const int inyectado = GanchoGuardado(paso)) Falla(inyectado);
   }
-  if (!correcto) Falla(errno);
+  if (!llamada()) Falla(errno);
 }
 
 class TDescriptor {
@@ -129,23 +127,22 @@ void EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen
   }
 
   const std::string temporal = NombreTemporal(ruta);
-  TDescriptor nuevo(::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  int fd = -1;
+  Paso(TPasoGuardado::Crear, [&] {
+    fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd >= 0;
+  });
+  TDescriptor nuevo(fd);
   try {
-    Paso(TPasoGuardado::Crear, nuevo.Fd() >= 0);
-  } catch (...) {
-    if (nuevo.Fd() >= 0) ::unlink(temporal.c_str());
-    throw;
-  }
-  try {
-    if (existia) Paso(TPasoGuardado::Crear, ::fchmod(nuevo.Fd(), permisos) == 0);
+    if (existia) Paso(TPasoGuardado::Crear, [&] { return ::fchmod(nuevo.Fd(), permisos) == 0; });
     for (std::size_t k = 0; k < n; ++k) {
       TAviso registro = origen[k];
       IntercambiaOrdenSiHaceFalta(registro);
-      Paso(TPasoGuardado::Escribir, EscribeTodo(nuevo.Fd(), &registro, TamanoAviso));
+      Paso(TPasoGuardado::Escribir, [&] { return EscribeTodo(nuevo.Fd(), &registro, TamanoAviso); });
     }
-    Paso(TPasoGuardado::Volcar, ::fsync(nuevo.Fd()) == 0);
+    Paso(TPasoGuardado::Volcar, [&] { return ::fsync(nuevo.Fd()) == 0; });
     nuevo.Cierra();
-    Paso(TPasoGuardado::Reemplazar, ::rename(temporal.c_str(), ruta.c_str()) == 0);
+    Paso(TPasoGuardado::Reemplazar, [&] { return ::rename(temporal.c_str(), ruta.c_str()) == 0; });
   } catch (...) {
     ::unlink(temporal.c_str());
     throw;

@@ -13,10 +13,10 @@ void TObjAvisos::Inicializa(std::uint16_t n) {
   for (std::uint16_t i = 1; i <= FCapacidad; ++i) Aviso(i).Dia = 0;
 }
 
-void TObjAvisos::Carga(const std::filesystem::path& ruta) {
+void TObjAvisos::Carga(const std::filesystem::path& ruta, TModoLectura modo) {
   Inicializa(FCapacidad);
   try {
-    const std::size_t leidos = LeeFicheroDatos(ruta, FLista, MaxAvisos, TModoLectura::Escritura);
+    const std::size_t leidos = LeeFicheroDatos(ruta, FLista, MaxAvisos, modo);
     if (leidos == SinFichero) return;
     FNumAvisos = static_cast<std::uint16_t>(leidos);
     FModificado = false;

@@ -1,0 +1,83 @@
+#include "carpeta_temporal.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "avisos/cp1252.h"
+
+namespace prueba {
+
+TCarpetaTemporal::TCarpetaTemporal() {
+  std::string plantilla = (std::filesystem::temp_directory_path() / "ostrel-XXXXXX").string();
+  if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
+  FRuta = plantilla;
+  ::chmod(FRuta.c_str(), 0777);  // reachable by the unprivileged child
+}
+
+TCarpetaTemporal::~TCarpetaTemporal() {
+  std::error_code ignorado;
+  std::filesystem::permissions(FRuta, std::filesystem::perms::all, ignorado);
+  for (const auto& entrada : std::filesystem::recursive_directory_iterator(FRuta, ignorado))
+    std::filesystem::permissions(entrada.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignorado);
+  std::filesystem::remove_all(FRuta, ignorado);
+}
+
+ostrel::TAviso Aviso(int dia, int mes, int ano, int antelacion, bool repetir, int repeticion,
+                     int unidad, std::string_view texto) {
+  ostrel::TAviso aviso{};
+  aviso.Dia = static_cast<std::uint16_t>(dia);
+  aviso.Mes = static_cast<std::uint16_t>(mes);
+  aviso.Ano = static_cast<std::uint16_t>(ano);
+  aviso.Antelacion = static_cast<std::uint8_t>(antelacion);
+  aviso.Repetir = repetir ? 1 : 0;
+  aviso.Repeticion = static_cast<std::uint8_t>(repeticion);
+  aviso.Unidad = static_cast<std::uint8_t>(unidad);
+  const auto cp1252 = ostrel::Utf8ACp1252(texto);
+  if (!cp1252) throw std::invalid_argument("text outside Windows-1252");
+  ostrel::PonTextoAviso(aviso, *cp1252);
+  return aviso;
+}
+
+ostrel::TAviso AvisoMarcado(unsigned char semilla) {
+  ostrel::TAviso aviso;
+  auto* bytes = reinterpret_cast<unsigned char*>(&aviso);
+  for (std::size_t i = 0; i < sizeof aviso; ++i)
+    bytes[i] = static_cast<unsigned char>(semilla * 31 + i * 7 + 1);
+  aviso.Dia = static_cast<std::uint16_t>(1 + semilla % 28);  // a stored notice is never empty
+  return aviso;
+}
+
+std::string LeeBytes(const std::filesystem::path& ruta) {
+  std::ifstream entrada(ruta, std::ios::binary);
+  return {std::istreambuf_iterator<char>(entrada), {}};
+}
+
+void EscribeBytes(const std::filesystem::path& ruta, std::string_view bytes) {
+  std::ofstream salida(ruta, std::ios::binary | std::ios::trunc);
+  salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Bytes(const ostrel::TAviso& aviso) {
+  return {reinterpret_cast<const char*>(&aviso), sizeof aviso};
+}
+
+int EnProcesoSinPrivilegios(const std::function<int()>& cuerpo) {
+  const pid_t hijo = ::fork();
+  if (hijo == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    ::_exit(cuerpo());
+  }
+  int estado = 0;
+  if (hijo < 0 || ::waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado)) return -1;
+  return WEXITSTATUS(estado);
+}
+
+}  // namespace prueba

@@ -1,0 +1,144 @@
+// Faults on real files: permissions, odd paths, failing steps of a save, a crash mid-save.
+
+#include "avisos/fichero_datos.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "avisos/errores.h"
+#include "avisos/obj_avisos.h"
+#include "carpeta_temporal.h"
+
+using namespace ostrel;
+using prueba::AvisoMarcado;
+using prueba::Bytes;
+using prueba::LeeBytes;
+
+namespace {
+
+class FicheroDatos : public ::testing::Test {
+ protected:
+  FicheroDatos() {
+    avisos->Inicializa(MaxAvisos);
+    antiguo = Bytes(AvisoMarcado(1)) + Bytes(AvisoMarcado(2));
+    prueba::EscribeBytes(fichero, antiguo);
+  }
+  ~FicheroDatos() override { FijaGanchoGuardado(nullptr); }
+
+  int Codigo(const std::function<void()>& operacion) {
+    try {
+      operacion();
+    } catch (const TErrorEntradaSalida& error) {
+      return error.Codigo();
+    }
+    return 0;
+  }
+  // Only the data file is left in the folder: no temporary file stays behind.
+  std::size_t FicherosEnCarpeta() const {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(carpeta.Ruta())) ++n;
+    return n;
+  }
+
+  prueba::TCarpetaTemporal carpeta;
+  std::filesystem::path fichero = carpeta / "Ostrel.DAT";
+  std::string antiguo;
+  std::unique_ptr<TObjAvisos> avisos = std::make_unique<TObjAvisos>();
+};
+
+TEST_F(FicheroDatos, ReadOnlyFileRefusesLoadAndSaveWithCode5) {
+  ::chmod(fichero.c_str(), 0444);
+  const int resultado = prueba::EnProcesoSinPrivilegios([&] {
+    auto propio = std::make_unique<TObjAvisos>();
+    propio->Inicializa(MaxAvisos);
+    if (Codigo([&] { propio->Carga(fichero); }) != 5) return 1;
+    if (propio->NumAvisos() != 0 || !propio->GuardadoBloqueado()) return 2;
+    // The program's own save is barred now; the file layer itself refuses too.
+    if (Codigo([&] { EscribeFicheroDatos(fichero, &propio->Aviso(1), 1); }) != 5) return 3;
+    // Reading without writing, as the listing tool does, works.
+    if (LeeFicheroDatos(fichero, &propio->Aviso(1), MaxAvisos, TModoLectura::SoloLectura) != 2)
+      return 4;
+    return 0;
+  });
+  EXPECT_EQ(resultado, 0);
+  EXPECT_EQ(LeeBytes(fichero), antiguo);
+  EXPECT_EQ(FicherosEnCarpeta(), 1u);
+}
+
+TEST_F(FicheroDatos, SaveToADirectoryOrAMissingFolderFailsAndLeavesNothing) {
+  avisos->Anade(AvisoMarcado(3));
+  const std::filesystem::path directorio = carpeta / "dir.DAT";
+  std::filesystem::create_directory(directorio);
+  EXPECT_EQ(Codigo([&] { avisos->Guarda(directorio); }), 5);
+  EXPECT_EQ(Codigo([&] { avisos->Guarda(carpeta / "no-hay" / "Ostrel.DAT"); }), 2);
+  EXPECT_TRUE(avisos->Modificado());
+  EXPECT_EQ(FicherosEnCarpeta(), 2u);
+}
+
+TEST_F(FicheroDatos, AFailingStepOfASaveKeepsTheOldFileWhole) {
+  struct {
+    TPasoGuardado paso;
+    int errno_;
+    int codigo;
+  } casos[] = {
+      {TPasoGuardado::Crear, ENOSPC, 101},
+      {TPasoGuardado::Escribir, ENOSPC, 101},
+      {TPasoGuardado::Escribir, EIO, 1000 + EIO},
+      {TPasoGuardado::Volcar, EIO, 1000 + EIO},
+      {TPasoGuardado::Reemplazar, EACCES, 5},
+  };
+  avisos->Carga(fichero);
+  avisos->Borra(1);
+  for (const auto& caso : casos) {
+    FijaGanchoGuardado([&](TPasoGuardado paso) { return paso == caso.paso ? caso.errno_ : 0; });
+    EXPECT_EQ(Codigo([&] { avisos->Guarda(fichero); }), caso.codigo);
+    EXPECT_EQ(LeeBytes(fichero), antiguo);
+    EXPECT_EQ(FicherosEnCarpeta(), 1u);
+    EXPECT_TRUE(avisos->Modificado());
+  }
+  FijaGanchoGuardado(nullptr);
+  avisos->Guarda(fichero);
+  EXPECT_EQ(LeeBytes(fichero), Bytes(AvisoMarcado(2)));
+  EXPECT_FALSE(avisos->Modificado());
+}
+
+TEST_F(FicheroDatos, ACrashBeforeTheReplaceLeavesTheOldFile) {
+  avisos->Anade(AvisoMarcado(5));
+  const pid_t hijo = ::fork();
+  if (hijo == 0) {
+    FijaGanchoGuardado([](TPasoGuardado paso) {
+      if (paso == TPasoGuardado::Reemplazar) ::_exit(0);  // the power goes here
+      return 0;
+    });
+    avisos->Guarda(fichero);
+    ::_exit(1);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  EXPECT_EQ(LeeBytes(fichero), antiguo);
+}
+
+TEST_F(FicheroDatos, PermissionsSurviveASave) {
+  ::chmod(fichero.c_str(), 0640);
+  avisos->Anade(AvisoMarcado(5));
+  avisos->Guarda(fichero);
+  struct stat datos {};
+  ASSERT_EQ(::stat(fichero.c_str(), &datos), 0);
+  EXPECT_EQ(datos.st_mode & 07777, 0640u);
+  EXPECT_EQ(LeeBytes(fichero), Bytes(AvisoMarcado(5)));
+}
+
+TEST_F(FicheroDatos, ASaveCreatesAMissingFile) {
+  std::filesystem::remove(fichero);
+  avisos->Anade(AvisoMarcado(5));
+  avisos->Guarda(fichero);
+  EXPECT_EQ(LeeBytes(fichero), Bytes(AvisoMarcado(5)));
+}
+
+}  // namespace
