@@ -1,0 +1,1 @@
+# Cross-compiling for Windows with mingw-w64
