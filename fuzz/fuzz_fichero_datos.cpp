@@ -1,0 +1,78 @@
+// Any bytes at all as a data file: no crash, no hang, exactly one row per whole record,
+// and a save after the load gives back the same whole records.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "avisos/anade_fila.h"
+#include "avisos/aviso.h"
+#include "avisos/errores.h"
+#include "avisos/obj_avisos.h"
+#include "avisos/rejilla.h"
+
+namespace {
+
+std::filesystem::path Carpeta() {
+  static const std::filesystem::path carpeta = [] {
+    auto ruta = std::filesystem::temp_directory_path() / ("ostrel-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(ruta);
+    return ruta;
+  }();
+  return carpeta;
+}
+
+std::string Lee(const std::filesystem::path& ruta) {
+  std::ifstream entrada(ruta, std::ios::binary);
+  return {std::istreambuf_iterator<char>(entrada), {}};
+}
+
+void Comprueba(bool condicion) {
+  if (!condicion) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
+  using namespace ostrel;
+  using namespace std::chrono;
+  // The first two bytes pick today, the rest is the file.
+  if (tamano < 2) return 0;
+  const TFecha hoy{sys_days{year{1990} / 1 / 1} + days{(datos[0] << 8 | datos[1]) % 40000}};
+  const std::string contenido(reinterpret_cast<const char*>(datos) + 2, tamano - 2);
+  const auto fichero = Carpeta() / "Ostrel.DAT";
+  { std::ofstream(fichero, std::ios::binary | std::ios::trunc) << contenido; }
+
+  static auto avisos = std::make_unique<TObjAvisos>();
+  avisos->Inicializa(MaxAvisos);
+  const std::size_t registros = contenido.size() / TamanoAviso;
+  try {
+    avisos->Carga(fichero);
+  } catch (const TErrorFicheroBloqueado&) {
+    Comprueba(registros > MaxAvisos && avisos->NumAvisos() == 0);
+    avisos = std::make_unique<TObjAvisos>();  // a barred store stays barred
+    return 0;
+  }
+  Comprueba(avisos->NumAvisos() == registros);
+
+  // Saving straight after loading gives back the whole records.
+  avisos->Anade(avisos->Aviso(1));
+  avisos->Borra(avisos->NumAvisos());
+  avisos->Guarda(fichero);
+  Comprueba(Lee(fichero) == contenido.substr(0, registros * TamanoAviso));
+
+  TRejilla rejilla;
+  ConstruyeFilas(*avisos, rejilla, hoy);
+  Comprueba(rejilla.RowCount() == static_cast<int>(registros) + 1);
+  CuentaEnLimite(rejilla);
+  while (rejilla.RowCount() > 1) BorraFila(rejilla, 1);
+  return 0;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Ostrel need, if any is missing.
+set -euo pipefail
+
+paquetes=(
+  # compilers and build tools
+  g++ clang libclang-rt-14-dev cmake ninja-build
+  # tests and benchmarks
+  libgtest-dev libbenchmark-dev
+  # the windows: Qt 6 Widgets, with the offscreen platform and fonts for drawing text
+  qt6-base-dev libgl-dev fontconfig fonts-dejavu-core
+  # the Windows side: cross compiler, resource compiler, Wine to run the tests
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+  # screenshots of the real window
+  xvfb xauth imagemagick
+)
+
+faltan=()
+for paquete in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q "install ok installed" ||
+    faltan+=("$paquete")
+done
+[ ${#faltan[@]} -eq 0 ] && exit 0
+
+como_root=()
+[ "$(id -u)" -ne 0 ] && como_root=(sudo)
+echo "Instalando: ${faltan[*]}"
+"${como_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${como_root[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"
