@@ -1,0 +1,142 @@
+#include "calendario.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include "ventanas/comun/protege.h"
+
+namespace ostrel {
+
+using namespace std::chrono;
+
+namespace {
+constexpr int Columnas = 7;
+constexpr int Filas = 7;
+}  // namespace
+
+TCalendario::TCalendario(TFecha hoy, QWidget* padre) : QWidget(padre), FFecha(hoy) {
+  setFocusPolicy(Qt::StrongFocus);
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+}
+
+int TCalendario::Year() const { return static_cast<int>(FFecha.year()); }
+int TCalendario::Month() const { return static_cast<int>(static_cast<unsigned>(FFecha.month())); }
+int TCalendario::Day() const { return static_cast<int>(static_cast<unsigned>(FFecha.day())); }
+
+void TCalendario::SetYear(int ano) {
+  if (ano > 0 && ano != Year()) Cambia(Day(), Month(), ano);
+}
+
+void TCalendario::SetMonth(int mes) {
+  if (mes > 0 && mes <= 12 && mes != Month()) Cambia(Day(), mes, Year());
+}
+
+void TCalendario::SetDay(int dia) {
+  if (dia > 0 && dia != Day()) Cambia(dia, Month(), Year());
+}
+
+void TCalendario::Cambia(int dia, int mes, int ano) {
+  FFecha = FechaExacta(dia, mes, ano);
+  update();
+}
+
+QString TCalendario::Cabecera(int columna) {
+  return QLocale().dayName(columna + 1, QLocale::ShortFormat);
+}
+
+int TCalendario::DiasDelMes() const {
+  return static_cast<int>(static_cast<unsigned>((FFecha.year() / FFecha.month() / last).day()));
+}
+
+int TCalendario::ColumnaDelDia1() const {
+  const weekday primero{sys_days{FFecha.year() / FFecha.month() / 1}};
+  return static_cast<int>(primero.iso_encoding()) - 1;
+}
+
+QRect TCalendario::Celda(int columna, int fila) const {
+  const int x0 = columna * width() / Columnas, x1 = (columna + 1) * width() / Columnas;
+  const int y0 = fila * height() / Filas, y1 = (fila + 1) * height() / Filas;
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+int TCalendario::DiaEnCelda(int columna, int fila) const {
+  if (fila < 1 || fila >= Filas || columna < 0 || columna >= Columnas) return 0;
+  const int dia = (fila - 1) * Columnas + columna - ColumnaDelDia1() + 1;
+  return dia >= 1 && dia <= DiasDelMes() ? dia : 0;
+}
+
+void TCalendario::paintEvent(QPaintEvent*) {
+  Protege([&] {
+    QPainter pintor(this);
+    pintor.setPen(palette().color(QPalette::Mid));
+    for (int c = 1; c < Columnas; ++c)
+      pintor.drawLine(Celda(c, 0).left(), 0, Celda(c, 0).left(), height());
+    for (int f = 1; f < Filas; ++f)
+      pintor.drawLine(0, Celda(0, f).top(), width(), Celda(0, f).top());
+    for (int c = 0; c < Columnas; ++c) {
+      pintor.setPen(palette().color(QPalette::Text));
+      pintor.drawText(Celda(c, 0), Qt::AlignCenter, Cabecera(c));
+      for (int f = 1; f < Filas; ++f) {
+        const int dia = DiaEnCelda(c, f);
+        if (dia == 0) continue;
+        const QRect celda = Celda(c, f).adjusted(1, 1, 0, 0);
+        if (dia == Day()) {
+          pintor.fillRect(celda, palette().color(QPalette::Highlight));
+          pintor.setPen(palette().color(QPalette::HighlightedText));
+        } else {
+          pintor.setPen(palette().color(QPalette::Text));
+        }
+        pintor.drawText(celda, Qt::AlignCenter, QString::number(dia));
+        if (dia == Day() && hasFocus()) {
+          QStyleOptionFocusRect opcion;
+          opcion.initFrom(this);
+          opcion.rect = celda;
+          style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opcion, &pintor, this);
+        }
+      }
+    }
+  });
+}
+
+void TCalendario::mousePressEvent(QMouseEvent* evento) {
+  Protege([&] {
+    const QPoint punto = evento->position().toPoint();
+    for (int c = 0; c < Columnas; ++c)
+      for (int f = 1; f < Filas; ++f)
+        if (Celda(c, f).contains(punto))
+          if (const int dia = DiaEnCelda(c, f)) SetDay(dia);
+  });
+}
+
+void TCalendario::keyPressEvent(QKeyEvent* evento) {
+  Protege([&] {
+    const int indice = ColumnaDelDia1() + Day() - 1;
+    int columna = indice % Columnas, fila = indice / Columnas + 1;
+    switch (evento->key()) {
+      case Qt::Key_Left:
+        --columna;
+        break;
+      case Qt::Key_Right:
+        ++columna;
+        break;
+      case Qt::Key_Up:
+        --fila;
+        break;
+      case Qt::Key_Down:
+        ++fila;
+        break;
+      default:
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    // Like any grid, the selection stops at the edges and never lands on a blank cell.
+    if (const int dia = DiaEnCelda(columna, fila)) SetDay(dia);
+  });
+}
+
+}  // namespace ostrel

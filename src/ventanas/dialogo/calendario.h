@@ -1,0 +1,48 @@
+#pragma once
+// Our month calendar: one date, its month drawn as a week grid starting on Monday, with no
+// navigation of its own. Only days of the shown month can be picked.
+
+#include <QWidget>
+
+#include "avisos/fecha.h"
+
+namespace ostrel {
+
+class TCalendario : public QWidget {
+  Q_OBJECT
+
+ public:
+  TCalendario(TFecha hoy, QWidget* padre);
+
+  TFecha Fecha() const { return FFecha; }
+  int Year() const;
+  int Month() const;
+  int Day() const;
+
+  // A value of 0 or less, a month above 12 or the current value is ignored; a date that does
+  // not exist throws TErrorFecha and keeps the old date.
+  void SetYear(int ano);
+  void SetMonth(int mes);
+  void SetDay(int dia);
+
+  // The locale's short weekday name heading column 0 (Monday) to 6 (Sunday).
+  static QString Cabecera(int columna);
+
+ protected:
+  void paintEvent(QPaintEvent* evento) override;
+  void mousePressEvent(QMouseEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+
+ private:
+  void Cambia(int dia, int mes, int ano);
+  int DiasDelMes() const;
+  int ColumnaDelDia1() const;
+  // Row 0 is the weekday header; days fill rows 1 to 6.
+  QRect Celda(int columna, int fila) const;
+  // The day shown in the cell, or 0 for a header or blank cell.
+  int DiaEnCelda(int columna, int fila) const;
+
+  TFecha FFecha;
+};
+
+}  // namespace ostrel
