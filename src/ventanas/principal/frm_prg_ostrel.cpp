@@ -1,0 +1,210 @@
+#include "frm_prg_ostrel.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "avisos/anade_fila.h"
+#include "avisos/errores.h"
+#include "avisos/ruta_datos.h"
+#include "avisos/textos.h"
+#include "frm_sobre_el_programa.h"
+#include "fuente_ventanas.h"
+#include "rejilla_avisos.h"
+#include "ventanas/comun/mensaje.h"
+#include "ventanas/comun/pitido.h"
+#include "ventanas/comun/protege.h"
+#include "ventanas/comun/qtexto.h"
+
+namespace ostrel {
+
+TfrmPrgOstrel::TfrmPrgOstrel(std::filesystem::path programa, TFecha hoy, QWidget* parent)
+    : QWidget(parent), FHoy(hoy) {
+  CreaControles();
+  Protege([&] { FormCreate(programa); });
+  // Whatever start-up reached, the commands always find a store.
+  if (!FAvisos) FAvisos = std::make_unique<TObjAvisos>();
+  gridAvisos->Sincroniza();
+}
+
+TfrmPrgOstrel::~TfrmPrgOstrel() = default;
+
+void TfrmPrgOstrel::CreaControles() {
+  setObjectName(QStringLiteral("frmPrgOstrel"));
+  // A dialog-style frame: close box, no minimise or maximise, fixed size.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(742, 473);
+  move(245, 204);
+  setFont(FuenteVentanas());
+  setWindowTitle(QStringLiteral("Ostrel"));
+
+  btnInsertar = new QPushButton(QStringLiteral("Insertar Aviso..."), this);
+  btnInsertar->setObjectName(QStringLiteral("btnInsertar"));
+  btnInsertar->setGeometry(5, 5, 100, 25);
+
+  btnSobreProg = new QPushButton(QStringLiteral("Sobre el Programa..."), this);
+  btnSobreProg->setObjectName(QStringLiteral("btnSobreProg"));
+  btnSobreProg->setGeometry(264, 5, 110, 25);
+  btnSobreProg->setVisible(false);
+
+  btnTerminar = new QPushButton(QStringLiteral("Terminar"), this);
+  btnTerminar->setObjectName(QStringLiteral("btnTerminar"));
+  btnTerminar->setGeometry(645, 5, 90, 25);
+
+  gridAvisos = new TRejillaAvisos(FRejilla, this);
+  gridAvisos->setObjectName(QStringLiteral("gridAvisos"));
+  gridAvisos->setGeometry(5, 35, 729, 401);
+
+  lblTotalAvisos = new QLabel(QStringLiteral("TOTAL: nnn avisos."), this);
+  lblTotalAvisos->setObjectName(QStringLiteral("lblTotalAvisos"));
+  lblTotalAvisos->setGeometry(8, 440, 225, 17);
+  lblTotalAvisos->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  PopupMenu = new QMenu(this);
+  PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+  popInsertar = PopupMenu->addAction(QStringLiteral("&Insertar"));
+  popInsertar->setObjectName(QStringLiteral("popInsertar"));
+  popModificar = PopupMenu->addAction(QStringLiteral("&Modificar"));
+  popModificar->setObjectName(QStringLiteral("popModificar"));
+  popBorrar = PopupMenu->addAction(QStringLiteral("&Borrar"));
+  popBorrar->setObjectName(QStringLiteral("popBorrar"));
+  gridAvisos->setMenuContextual(PopupMenu);
+
+  setTabOrder(btnInsertar, btnSobreProg);
+  setTabOrder(btnSobreProg, btnTerminar);
+  setTabOrder(btnTerminar, gridAvisos);
+
+  connect(btnInsertar, &QPushButton::clicked, this, &TfrmPrgOstrel::btnInsertarClick);
+  connect(btnSobreProg, &QPushButton::clicked, this, &TfrmPrgOstrel::btnSobreProgClick);
+  connect(btnTerminar, &QPushButton::clicked, this, &TfrmPrgOstrel::btnTerminarClick);
+  connect(popInsertar, &QAction::triggered, this, &TfrmPrgOstrel::btnInsertarClick);
+  connect(popModificar, &QAction::triggered, this, &TfrmPrgOstrel::popModificarClick);
+  connect(popBorrar, &QAction::triggered, this, &TfrmPrgOstrel::popBorrarClick);
+  connect(gridAvisos, &TRejillaAvisos::RatonPulsado, this, &TfrmPrgOstrel::gridAvisosMouseDown);
+}
+
+void TfrmPrgOstrel::FormCreate(const std::filesystem::path& programa) {
+  FCapacidad = MaxAvisos;
+  setWindowTitle(QStringLiteral("Programa: \"Ostrel\""));
+  FRejilla.SetRowCount(1);
+  FRejilla.SetFixedRows(0);
+  for (int col = 0; col < TRejilla::ColCount; ++col)
+    FRejilla.SetTexto(col, 0, std::string(CabecerasRejilla[col]));
+  FFicheroDatos = RutaDatos(programa);
+  FAvisos = std::make_unique<TObjAvisos>();
+  FAvisos->Inicializa(FCapacidad);
+  FAvisos->Carga(FFicheroDatos);
+  // A notice whose date cannot be read still gets its row, so row i stays slot i; the error
+  // is told once, after every row and the total are in place.
+  const bool fechaIlegible = !ConstruyeFilas(*FAvisos, FRejilla, FHoy).empty();
+  MuestraTotal();
+  if (fechaIlegible) throw TErrorFecha();
+}
+
+void TfrmPrgOstrel::AnadeFila(TAviso& aviso) {
+  try {
+    ostrel::AnadeFila(FRejilla, aviso, FHoy);
+  } catch (...) {
+    ActualizaRejilla();
+    throw;
+  }
+  ActualizaRejilla();
+}
+
+void TfrmPrgOstrel::BorraFila(int r) {
+  ostrel::BorraFila(FRejilla, r);
+  ActualizaRejilla();
+}
+
+void TfrmPrgOstrel::MuestraTotal() {
+  lblTotalAvisos->setText(QTexto(TextoTotal(FAvisos->NumAvisos())));
+}
+
+std::uint16_t TfrmPrgOstrel::CuentaEnLimite() const { return ostrel::CuentaEnLimite(FRejilla); }
+
+void TfrmPrgOstrel::ActualizaRejilla() { gridAvisos->Sincroniza(); }
+
+void TfrmPrgOstrel::btnInsertarClick() {
+  Protege([] {});
+}
+
+void TfrmPrgOstrel::popModificarClick() {
+  Protege([] {});
+}
+
+void TfrmPrgOstrel::popBorrarClick() {
+  Protege([] {});
+}
+
+void TfrmPrgOstrel::btnTerminarClick() {
+  Protege([&] {
+    if (FAvisos->Modificado()) FAvisos->Guarda(FFicheroDatos);
+    FTerminando = true;
+    close();
+    FTerminando = false;
+  });
+}
+
+void TfrmPrgOstrel::btnSobreProgClick() {
+  Protege([&] {
+    TfrmSobreElPrograma caja(this);
+    caja.exec();
+  });
+}
+
+void TfrmPrgOstrel::gridAvisosMouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers,
+                                        QPoint punto) {
+  Protege([&] {
+    if (boton != Qt::RightButton) return;
+    const TRejillaAvisos::TCelda celda = gridAvisos->CeldaEn(punto);
+    if (celda.Fila > 0 && FRejilla.SetCeldaActual(celda.Col, celda.Fila))
+      gridAvisos->MuestraCeldaActual();
+  });
+}
+
+void TfrmPrgOstrel::paintEvent(QPaintEvent* evento) {
+  QWidget::paintEvent(evento);
+  Protege([&] { FormPaint(); });
+}
+
+void TfrmPrgOstrel::FormPaint() {
+  // Only the first paint looks for due rows, and the alert waits until the paint is over:
+  // whatever the box uncovers when it closes can never raise it again.
+  if (FAlertaPedida) return;
+  FAlertaPedida = true;
+  QMetaObject::invokeMethod(
+      this, [this] { Protege([this] { AvisaEnLimite(); }); }, Qt::QueuedConnection);
+}
+
+void TfrmPrgOstrel::AvisaEnLimite() {
+  const std::uint16_t enLimite = CuentaEnLimite();
+  if (enLimite == 0) return;
+  Pitido();
+  Mensaje(TextoAlertaEnLimite(enLimite));
+}
+
+void TfrmPrgOstrel::closeEvent(QCloseEvent* evento) {
+  evento->ignore();
+  Protege([&] {
+    if (FTerminando || !FAvisos->Modificado() || PreguntaGuardar()) evento->accept();
+  });
+}
+
+// Closing other than by "Terminar" with unsaved changes: Yes saves (an error keeps the window),
+// No closes leaving the file as it was, Cancel keeps the window.
+bool TfrmPrgOstrel::PreguntaGuardar() {
+  QMessageBox caja(QMessageBox::Question, QTexto(TituloAplicacion),
+                   QStringLiteral("¿Guardar los cambios?"),
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  caja.setDefaultButton(QMessageBox::Yes);
+  caja.setEscapeButton(QMessageBox::Cancel);
+  const int respuesta = caja.exec();
+  if (respuesta == QMessageBox::Cancel) return false;
+  if (respuesta == QMessageBox::Yes) FAvisos->Guarda(FFicheroDatos);
+  return true;
+}
+
+}  // namespace ostrel

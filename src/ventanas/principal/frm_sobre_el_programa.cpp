@@ -1,0 +1,41 @@
+#include "frm_sobre_el_programa.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include "fuente_ventanas.h"
+#include "ventanas/comun/protege.h"
+
+namespace ostrel {
+namespace {
+// 361 x 155 outside; a sizeable frame takes 4 px a side and the caption 19 px more.
+constexpr int AnchoCliente = 361 - 2 * 4;
+constexpr int AltoCliente = 155 - 2 * 4 - 19;
+}  // namespace
+
+TfrmSobreElPrograma::TfrmSobreElPrograma(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmSobreElPrograma"));
+  setWindowTitle(QStringLiteral("Sobre el programa ..."));
+  setFont(FuenteVentanas());
+  setSizeGripEnabled(false);
+  resize(AnchoCliente, AltoCliente);
+  btnOK = new QPushButton(QStringLiteral("OK"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setGeometry(88, 80, 113, 33);
+  btnOK->setDefault(true);
+  btnOK->setFocus();
+  connect(btnOK, &QPushButton::clicked, this, &TfrmSobreElPrograma::btnOKClick);
+  // Centred on the desktop, not over its owner.
+  if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+    QRect zona(QPoint(), size());
+    zona.moveCenter(pantalla->availableGeometry().center());
+    move(zona.topLeft());
+  }
+}
+
+void TfrmSobreElPrograma::btnOKClick() {
+  Protege([&] { accept(); });
+}
+
+}  // namespace ostrel

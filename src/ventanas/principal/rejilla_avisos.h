@@ -1,0 +1,79 @@
+#pragma once
+// Our stand-in for a string grid: paints a TRejilla cell by cell, keeps one current cell that
+// left clicks and the keyboard move, and reports every mouse press. The header row stays on
+// top as the horizontal header while it is fixed; unfixed, it is an ordinary first row.
+
+#include <QTableView>
+
+#include "avisos/rejilla.h"
+
+class QMenu;
+
+namespace ostrel {
+
+class TModeloRejilla;
+class TCabeceraRejilla;
+
+class TRejillaAvisos : public QTableView {
+  Q_OBJECT
+
+ public:
+  static constexpr int AnchosColumnas[TRejilla::ColCount] = {82, 61, 81, 477};
+  static constexpr int AltoFila = 18;
+  static constexpr int GrosorLinea = 1;  // one-pixel line right of and below every cell
+
+  struct TCelda {
+    int Col = -1;
+    int Fila = -1;
+  };
+
+  TRejillaAvisos(TRejilla& rejilla, QWidget* parent = nullptr);
+
+  // The context menu, opened by a right click (on release) and by the menu key or Shift+F10.
+  void setMenuContextual(QMenu* menu) { FMenu = menu; }
+
+  // Shows the TRejilla again after it changed: rows, fixed header, current cell, scroll range.
+  // Keeps the scroll position.
+  void Sincroniza();
+  // Shows the TRejilla's current cell, without scrolling.
+  void MuestraCeldaActual();
+
+  // The cell under a point in this widget's coordinates; {-1, -1} outside every cell.
+  TCelda CeldaEn(QPoint punto) const;
+  // The area of a visible cell (without its lines) in this widget's coordinates.
+  QRect RectanguloCelda(int col, int fila) const;
+
+ signals:
+  // Every mouse press, after the grid's own handling, at a point in this widget's coordinates.
+  void RatonPulsado(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint punto);
+
+ protected:
+  void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+  void mousePressEvent(QMouseEvent* evento) override;
+  void mouseReleaseEvent(QMouseEvent* evento) override;
+  void mouseDoubleClickEvent(QMouseEvent* evento) override;
+  void mouseMoveEvent(QMouseEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+  void contextMenuEvent(QContextMenuEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ public:
+  // A string grid does not jump to an item by typing its first letters.
+  void keyboardSearch(const QString&) override {}
+
+ private:
+  void Pulsado(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint punto);
+  void AbreMenu(QPoint global);
+  QColor ColorLineas() const;
+
+  TRejilla& FRejilla;
+  TModeloRejilla* FModelo;
+  TCabeceraRejilla* FCabecera;
+  QMenu* FMenu = nullptr;
+  bool FSincronizando = false;
+
+  friend class TPintorCeldas;
+  friend class TCabeceraRejilla;
+};
+
+}  // namespace ostrel
