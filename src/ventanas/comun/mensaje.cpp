@@ -1,6 +1,5 @@
 #include "mensaje.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -12,8 +11,8 @@ namespace ostrel {
 void Mensaje(std::string_view t1, std::string_view t2, std::string_view t3, std::string_view t4,
              std::string_view t5) {
   QMessageBox caja(QMessageBox::NoIcon, QTexto(TituloAplicacion),
-                   QTextoMensaje(UneMensaje(t1, t2, t3, t4, t5)), QMessageBox::NoButton,
-                   QApplication::activeWindow());
+                   QTextoMensaje(UneMensaje(t1, t2, t3, t4, t5)), QMessageBox::NoButton);
+  // Without an owner the box opens centred on the screen, not over the window.
   QPushButton* ok = caja.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   caja.setDefaultButton(ok);
   caja.setEscapeButton(ok);

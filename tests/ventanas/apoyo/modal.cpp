@@ -76,3 +76,81 @@ void PulsaTecla(QWidget* ventana, int tecla, Qt::KeyboardModifiers modificadores
 }
 
 }  // namespace prueba
+
+namespace prueba {
+namespace {
+
+void VigilaTodas(std::shared_ptr<bool> activo, std::shared_ptr<int> vistas,
+                 std::shared_ptr<QPointer<QWidget>> ultima,
+                 std::function<void(QWidget*)> respuesta) {
+  QTimer::singleShot(10, [=] {
+    if (!*activo) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && modal != ultima->data()) {
+      *ultima = modal;
+      ++*vistas;
+      if (respuesta)
+        respuesta(modal);
+      else
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+    } else if (!modal) {
+      *ultima = nullptr;
+    }
+    VigilaTodas(activo, vistas, ultima, respuesta);
+  });
+}
+
+}  // namespace
+
+int ModalesDurante(const std::function<void()>& accion,
+                   const std::function<void(QWidget*)>& respuesta) {
+  auto activo = std::make_shared<bool>(true);
+  auto vistas = std::make_shared<int>(0);
+  auto ultima = std::make_shared<QPointer<QWidget>>();
+  VigilaTodas(activo, vistas, ultima, respuesta);
+  accion();
+  *activo = false;
+  return *vistas;
+}
+
+void ConMenu(const std::function<void()>& accion, const std::function<void(QMenu*)>& respuesta) {
+  auto atendido = std::make_shared<bool>(false);
+  auto terminado = std::make_shared<bool>(false);
+  auto reloj = std::make_shared<QElapsedTimer>();
+  reloj->start();
+  auto vigila = std::make_shared<std::function<void()>>();
+  *vigila = [=] {
+    QTimer::singleShot(10, [=] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu && menu->isVisible()) {
+        *atendido = true;
+        respuesta(menu);
+        *vigila = nullptr;  // breaks the cycle
+        return;
+      }
+      if (*terminado || reloj->elapsed() > 5000) {
+        if (!*terminado) ADD_FAILURE() << "no popup menu appeared";
+        *vigila = nullptr;
+        return;
+      }
+      (*vigila)();
+    });
+  };
+  (*vigila)();
+  accion();
+  *terminado = true;
+  if (!*atendido) ADD_FAILURE() << "the action returned without showing a popup menu";
+}
+
+void PulsaBotonEstandar(QWidget* caja, QMessageBox::StandardButton boton) {
+  auto* mensaje = qobject_cast<QMessageBox*>(caja);
+  QAbstractButton* pulsar = mensaje ? mensaje->button(boton) : nullptr;
+  if (!pulsar) {
+    ADD_FAILURE() << "no such standard button";
+    caja->close();
+    return;
+  }
+  QTest::mouseClick(pulsar, Qt::LeftButton);
+}
+
+}  // namespace prueba

@@ -2,6 +2,8 @@
 // Answering modal boxes the way a person would: wait until the box is up and active, then
 // press its keys or click its buttons with real events.
 
+#include <QMenu>
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -19,6 +21,18 @@ void EsperaModalSobre(QWidget* actual, const std::function<void(QWidget*)>& resp
 
 // The text shown by a message box (line breaks as "\n").
 QString TextoDeCaja(QWidget* caja);
+
+// Runs `accion` and answers every modal window that shows up meanwhile with `respuesta`
+// (by default the Esc key). Returns how many there were.
+int ModalesDurante(const std::function<void()>& accion,
+                   const std::function<void(QWidget*)>& respuesta = {});
+
+// Runs `accion`, which opens a popup menu and blocks in it; `respuesta` gets the menu as soon
+// as it is up and must close it with real input. Fails the test if no menu shows up.
+void ConMenu(const std::function<void()>& accion, const std::function<void(QMenu*)>& respuesta);
+
+// Clicks the standard button `boton` of a message box.
+void PulsaBotonEstandar(QWidget* caja, QMessageBox::StandardButton boton);
 
 // Clicks the button of `ventana` whose text, without "&", is `texto`.
 void PulsaBoton(QWidget* ventana, const QString& texto);

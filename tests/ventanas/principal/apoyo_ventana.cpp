@@ -1,0 +1,108 @@
+#include "apoyo_ventana.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "avisos/obj_avisos.h"
+#include "modal.h"
+#include "ventanas/principal/rejilla_avisos.h"
+
+namespace prueba {
+
+ostrel::TAviso Aviso(int dia, int mes, int ano, int antelacion, const std::string& texto,
+                     int repeticion, int unidad) {
+  ostrel::TAviso aviso{};
+  aviso.Dia = static_cast<std::uint16_t>(dia);
+  aviso.Mes = static_cast<std::uint16_t>(mes);
+  aviso.Ano = static_cast<std::uint16_t>(ano);
+  aviso.Antelacion = static_cast<std::uint8_t>(antelacion);
+  aviso.Repetir = repeticion > 0;
+  aviso.Repeticion = static_cast<std::uint8_t>(repeticion);
+  aviso.Unidad = static_cast<std::uint8_t>(unidad);
+  ostrel::PonTextoAviso(aviso, texto);
+  return aviso;
+}
+
+TCarpetaPrograma::TCarpetaPrograma() {
+  std::string plantilla = (std::filesystem::temp_directory_path() / "ostrel-ventana-XXXXXX");
+  if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
+  FCarpeta = plantilla;
+}
+
+TCarpetaPrograma::~TCarpetaPrograma() {
+  std::error_code error;
+  std::filesystem::remove_all(FCarpeta, error);
+}
+
+void TCarpetaPrograma::Escribe(const std::vector<ostrel::TAviso>& avisos) const {
+  ostrel::TObjAvisos almacen;
+  almacen.Inicializa(ostrel::MaxAvisos);
+  for (const auto& aviso : avisos) almacen.Anade(aviso);
+  almacen.Guarda(Datos());
+}
+
+std::string TCarpetaPrograma::Bytes() const {
+  std::ifstream fichero(Datos(), std::ios::binary);
+  std::ostringstream contenido;
+  contenido << fichero.rdbuf();
+  return contenido.str();
+}
+
+std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta) {
+  return std::make_unique<ostrel::TfrmPrgOstrel>(carpeta.Programa(), Hoy);
+}
+
+QString Muestra(ostrel::TfrmPrgOstrel& ventana, bool alerta) {
+  QString texto;
+  ventana.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+  if (alerta) {
+    EsperaModalSobre(nullptr, [&](QWidget* caja) {
+      texto = TextoDeCaja(caja);
+      PulsaBoton(caja, "OK");
+    });
+  } else {
+    EXPECT_EQ(ModalesDurante([] { QTest::qWait(50); }), 0) << "unexpected box";
+  }
+  return texto;
+}
+
+QImage Captura(ostrel::TfrmPrgOstrel& ventana) {
+  return ventana.gridAvisos->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int Tinta(const QImage& imagen, const QRect& celda, QColor color) {
+  int cuenta = 0;
+  for (int y = celda.top(); y <= celda.bottom(); ++y)
+    for (int x = celda.left(); x <= celda.right(); ++x)
+      if (imagen.pixelColor(x, y).rgb() == color.rgb()) ++cuenta;
+  return cuenta;
+}
+
+QColor Fondo(const QImage& imagen, const QRect& celda) {
+  return imagen.pixelColor(celda.right() - 3, celda.center().y());
+}
+
+void PulsaEn(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, QPoint punto) {
+  ostrel::TRejillaAvisos* rejilla = ventana.gridAvisos;
+  QWidget* destino = rejilla->viewport();
+  QHeaderView* cabecera = rejilla->horizontalHeader();
+  if (cabecera->isVisible() && cabecera->geometry().contains(punto)) destino = cabecera->viewport();
+  QTest::mouseClick(destino, boton, Qt::NoModifier, destino->mapFrom(rejilla, punto));
+}
+
+void PulsaCelda(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, int col, int fila) {
+  PulsaEn(ventana, boton, ventana.gridAvisos->RectanguloCelda(col, fila).center());
+}
+
+void TPruebaVentana::TearDown() {
+  for (QWidget* ventana : QApplication::topLevelWidgets())
+    EXPECT_FALSE(ventana->isVisible()) << "left open: " << ventana->objectName().toStdString();
+}
+
+}  // namespace prueba

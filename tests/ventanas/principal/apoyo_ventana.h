@@ -1,0 +1,66 @@
+#pragma once
+// Fixtures for main-window tests: a program folder with its data file, notices, the window,
+// and reading the grid's painted cells.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "avisos/aviso.h"
+#include "avisos/fecha.h"
+#include "ventanas/principal/frm_prg_ostrel.h"
+
+namespace prueba {
+
+using namespace std::chrono_literals;
+inline constexpr ostrel::TFecha Hoy{std::chrono::year{2024}, std::chrono::March, 20d};
+
+ostrel::TAviso Aviso(int dia, int mes, int ano, int antelacion, const std::string& texto,
+                     int repeticion = 0, int unidad = 0);
+
+// A fresh folder holding the program "Ostrel"; its data file is Ostrel.DAT beside it.
+class TCarpetaPrograma {
+ public:
+  TCarpetaPrograma();
+  ~TCarpetaPrograma();
+  std::filesystem::path Programa() const { return FCarpeta / "Ostrel"; }
+  std::filesystem::path Datos() const { return FCarpeta / "Ostrel.DAT"; }
+  std::filesystem::path Carpeta() const { return FCarpeta; }
+  void Escribe(const std::vector<ostrel::TAviso>& avisos) const;
+  std::string Bytes() const;  // the data file as it stands ("" when absent)
+
+ private:
+  std::filesystem::path FCarpeta;
+};
+
+// The window on the folder's program, opened on the fixed today.
+std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta);
+
+// Shows the window and waits for its first paint; with alerta, answers the due alert with OK
+// and returns its text.
+QString Muestra(ostrel::TfrmPrgOstrel& ventana, bool alerta = false);
+
+// The grid as painted now.
+QImage Captura(ostrel::TfrmPrgOstrel& ventana);
+
+// Pixels of exactly `color` inside a cell: the ink of its text.
+int Tinta(const QImage& imagen, const QRect& celda, QColor color);
+// The colour of a cell where its short text never reaches.
+QColor Fondo(const QImage& imagen, const QRect& celda);
+
+// Real mouse press and release on the grid at the centre of a cell (header row included).
+void PulsaCelda(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, int col, int fila);
+// The same at a point in the grid's coordinates.
+void PulsaEn(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, QPoint punto);
+
+// Every window test ends with no window left open.
+class TPruebaVentana : public ::testing::Test {
+ protected:
+  void TearDown() override;
+};
+
+}  // namespace prueba

@@ -1,0 +1,245 @@
+// Start-up: the window's creation loads the data file and builds one row per notice.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <fstream>
+
+#include "apoyo_ventana.h"
+#include "avisos/rejilla.h"
+#include "modal.h"
+#include "ventanas/principal/rejilla_avisos.h"
+
+namespace prueba {
+namespace {
+
+using ostrel::MarcaCaducado;
+using ostrel::MarcaEnLimite;
+using ostrel::MarcaNinguna;
+
+class Arranque : public TPruebaVentana {};
+
+TEST_F(Arranque, NoFileOrAnEmptyOneGivesTheUnfixedHeaderRowAlone) {
+  for (const bool vacio : {false, true}) {
+    SCOPED_TRACE(vacio ? "empty file" : "no file");
+    TCarpetaPrograma carpeta;
+    if (vacio) std::ofstream(carpeta.Datos()).close();
+    auto ventana = Abre(carpeta);
+    EXPECT_EQ(ventana->windowTitle(), "Programa: \"Ostrel\"");
+    EXPECT_EQ(ventana->FicheroDatos(), carpeta.Datos());
+    EXPECT_EQ(ventana->Capacidad(), 150);
+    EXPECT_EQ(ventana->Rejilla().RowCount(), 1);
+    EXPECT_EQ(ventana->Rejilla().FixedRows(), 0);
+    EXPECT_EQ(ventana->Rejilla().Texto(3, 0), "Texto del aviso");
+    EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 0 avisos.");
+    EXPECT_EQ(ventana->Rejilla().Col(), 0);
+    EXPECT_EQ(ventana->Rejilla().Row(), 0);
+    EXPECT_FALSE(ventana->gridAvisos->horizontalHeader()->isVisible());
+
+    Muestra(*ventana);
+    QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_EQ(std::filesystem::exists(carpeta.Datos()), vacio) << "Terminar wrote a file";
+  }
+}
+
+TEST_F(Arranque, DueExpiredAndOrdinaryRowsInStoreOrder) {
+  TCarpetaPrograma carpeta;
+  carpeta.Escribe({Aviso(22, 3, 2024, 5, "Cita"), Aviso(10, 3, 2024, 5, "Pasado"),
+                   Aviso(20, 6, 2024, 5, "Lejos"),
+                   Aviso(13, 3, 2024, 3, "Semanal", 1, 1)});  // rolls to 20/03/2024
+  auto ventana = Abre(carpeta);
+  const ostrel::TRejilla& rejilla = ventana->Rejilla();
+  ASSERT_EQ(rejilla.RowCount(), 5);
+  EXPECT_EQ(rejilla.FixedRows(), 1);
+  struct {
+    const char* textos[4];
+    ostrel::TMarca marca;
+  } const filas[] = {
+      {{"22/03/2024", "5 días", "(no repetir)", "Cita"}, MarcaEnLimite},
+      {{"10/03/2024", "5 días", "(no repetir)", "Pasado"}, MarcaCaducado},
+      {{"20/06/2024", "5 días", "(no repetir)", "Lejos"}, MarcaNinguna},
+      {{"20/03/2024", "3 días", "1 semanas", "Semanal"}, MarcaEnLimite},
+  };
+  for (int fila = 1; fila <= 4; ++fila)
+    for (int col = 0; col < 4; ++col) {
+      EXPECT_EQ(rejilla.Texto(col, fila), filas[fila - 1].textos[col]) << col << "," << fila;
+      EXPECT_EQ(rejilla.Marca(col, fila), filas[fila - 1].marca) << col << "," << fila;
+    }
+  EXPECT_EQ(ventana->Avisos().Aviso(4).Dia, 20) << "the slot itself was rolled forward";
+  EXPECT_FALSE(ventana->Avisos().Modificado());
+  EXPECT_EQ(ventana->CuentaEnLimite(), 2);
+  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 4 avisos.");
+  EXPECT_EQ(rejilla.Col(), 0);
+  EXPECT_EQ(rejilla.Row(), 1);
+  EXPECT_TRUE(ventana->gridAvisos->horizontalHeader()->isVisibleTo(ventana.get()));
+  EXPECT_EQ(Muestra(*ventana, true), "Hay 2 avisos en el límite.");
+}
+
+TEST_F(Arranque, OneHundredFiftyNoticesAreAllBuiltCountedAndReachable) {
+  TCarpetaPrograma carpeta;
+  std::vector<ostrel::TAviso> avisos;
+  for (int i = 0; i < 150; ++i)  // every third one due
+    avisos.push_back(
+        Aviso(i % 3 == 0 ? 21 : 1, i % 3 == 0 ? 3 : 5, 2024, 5, "Aviso " + std::to_string(i + 1)));
+  carpeta.Escribe(avisos);
+  auto ventana = Abre(carpeta);
+  EXPECT_EQ(ventana->Rejilla().RowCount(), 151);
+  EXPECT_EQ(ventana->CuentaEnLimite(), 50);
+  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 150 avisos.");
+  EXPECT_EQ(Muestra(*ventana, true), "Hay 50 avisos en el límite.");
+  EXPECT_TRUE(ventana->gridAvisos->verticalScrollBar()->isVisible());
+
+  // Far down the list: row 148 holds notice 148, a due one.
+  QTest::keyClick(ventana->gridAvisos, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(ventana->Rejilla().Row(), 150);
+  QTest::keyClick(ventana->gridAvisos, Qt::Key_Up);
+  QTest::keyClick(ventana->gridAvisos, Qt::Key_Up);
+  ASSERT_EQ(ventana->Rejilla().Row(), 148);
+  const QImage imagen = Captura(*ventana);
+  EXPECT_EQ(ventana->Rejilla().Col(), 3);
+  const QRect actual = ventana->gridAvisos->RectanguloCelda(3, 148);
+  const QRect otra = ventana->gridAvisos->RectanguloCelda(2, 148);
+  ASSERT_TRUE(ventana->gridAvisos->rect().contains(actual));
+  EXPECT_EQ(Fondo(imagen, actual), ventana->palette().color(QPalette::Active, QPalette::Highlight));
+  EXPECT_EQ(Fondo(imagen, otra), QColor(Qt::white));
+  EXPECT_GT(Tinta(imagen, otra, Qt::red), 0);
+}
+
+// The check itself: run as a user the file's permissions apply to.
+void CompruebaFicheroDeSoloLectura() {
+  TCarpetaPrograma carpeta;
+  carpeta.Escribe({Aviso(22, 3, 2024, 5, "Cita"), Aviso(20, 6, 2024, 5, "Lejos")});
+  ASSERT_EQ(::chmod(carpeta.Datos().c_str(), 0444), 0);
+  const std::string antes = carpeta.Bytes();
+  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
+  QString texto, titulo;
+  const int cajas = ModalesDurante([&] { ventana = Abre(carpeta); },
+                                   [&](QWidget* caja) {
+                                     texto = TextoDeCaja(caja);
+                                     titulo = caja->windowTitle();
+                                     PulsaBoton(caja, "OK");
+                                   });
+  ASSERT_TRUE(ventana);
+  EXPECT_EQ(cajas, 1);
+  EXPECT_EQ(texto, "File access denied.");
+  EXPECT_EQ(titulo, "Ostrel");
+  EXPECT_EQ(ventana->Rejilla().RowCount(), 1);
+  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: nnn avisos.");
+  EXPECT_TRUE(ventana->Avisos().GuardadoBloqueado());
+
+  Muestra(*ventana);
+  QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(carpeta.Bytes(), antes);
+}
+
+// Root ignores file permissions: then the same case runs again as "nobody", in a child.
+TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
+  if (::geteuid() != 0) {
+    CompruebaFicheroDeSoloLectura();
+    return;
+  }
+  ASSERT_EQ(std::getenv("OSTREL_PRUEBA_SIN_ROOT"), nullptr) << "child still runs as root";
+  char ejecutable[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", ejecutable, sizeof ejecutable - 1), 0);
+  const pid_t hijo = ::fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    ::setenv("OSTREL_PRUEBA_SIN_ROOT", "1", 1);
+    ::setenv("HOME", "/tmp", 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::execl(ejecutable, ejecutable,
+            "--gtest_filter=Arranque.ReadOnlyFileShowsAccessDeniedThenTheWindow",
+            static_cast<char*>(nullptr));
+    ::_exit(4);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 0) << "the case failed when run as an unprivileged user";
+}
+
+TEST_F(Arranque, UnreadableDatesAreToldOnceAfterEveryRowAndTheTotal) {
+  TCarpetaPrograma carpeta;
+  carpeta.Escribe({Aviso(22, 3, 2024, 5, "Cita"), Aviso(1, 13, 2024, 5, "Mes trece"),
+                   Aviso(20, 6, 2024, 5, "Lejos"), Aviso(0, 1, 2024, 5, "Dia cero")});
+  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
+  QString texto;
+  const int cajas = ModalesDurante([&] { ventana = Abre(carpeta); },
+                                   [&](QWidget* caja) {
+                                     texto = TextoDeCaja(caja);
+                                     PulsaBoton(caja, "OK");
+                                   });
+  ASSERT_TRUE(ventana);
+  EXPECT_EQ(cajas, 1);
+  EXPECT_EQ(texto, "Invalid argument to date encode.");
+  const ostrel::TRejilla& rejilla = ventana->Rejilla();
+  ASSERT_EQ(rejilla.RowCount(), 5);
+  EXPECT_EQ(rejilla.Texto(3, 2), "Mes trece");
+  EXPECT_EQ(rejilla.Texto(0, 2), "01/13/2024");
+  EXPECT_EQ(rejilla.Marca(0, 2), MarcaNinguna);
+  EXPECT_EQ(rejilla.Texto(3, 3), "Lejos");
+  EXPECT_EQ(rejilla.Marca(0, 1), MarcaEnLimite);
+  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 4 avisos.");
+  EXPECT_EQ(Muestra(*ventana, true), "Hay 1 aviso en el límite.");
+}
+
+TEST_F(Arranque, LayoutOfTheWindow) {
+  TCarpetaPrograma carpeta;
+  auto ventana = Abre(carpeta);
+  EXPECT_EQ(ventana->size(), QSize(742, 473));
+  EXPECT_EQ(ventana->minimumSize(), ventana->maximumSize());
+  EXPECT_FALSE(ventana->windowFlags() &
+               (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(ventana->windowFlags() & Qt::WindowCloseButtonHint);
+  struct {
+    QWidget* control;
+    QRect lugar;
+    const char* texto;
+  } const controles[] = {
+      {ventana->btnInsertar, {5, 5, 100, 25}, "Insertar Aviso..."},
+      {ventana->btnSobreProg, {264, 5, 110, 25}, "Sobre el Programa..."},
+      {ventana->btnTerminar, {645, 5, 90, 25}, "Terminar"},
+      {ventana->gridAvisos, {5, 35, 729, 401}, ""},
+      {ventana->lblTotalAvisos, {8, 440, 225, 17}, ""},
+  };
+  for (const auto& c : controles) {
+    EXPECT_EQ(c.control->geometry(), c.lugar) << c.control->objectName().toStdString();
+    if (auto* boton = qobject_cast<QPushButton*>(c.control)) {
+      EXPECT_EQ(boton->text(), c.texto);
+    }
+  }
+  Muestra(*ventana);
+  EXPECT_EQ(ventana->pos(), QPoint(245, 204));
+  EXPECT_FALSE(ventana->btnSobreProg->isVisible());
+  // Tab order: Insertar, (hidden about button skipped), Terminar, the grid.
+  ventana->btnInsertar->setFocus();
+  QTest::keyClick(ventana->btnInsertar, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), ventana->btnTerminar);
+  QTest::keyClick(ventana->btnTerminar, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), ventana->gridAvisos);
+  // Column widths and row height, lines apart.
+  const int anchos[] = {82, 61, 81, 477};
+  for (int col = 0; col < 4; ++col) {
+    const QRect celda = ventana->gridAvisos->RectanguloCelda(col, 0);
+    EXPECT_EQ(celda.width(), anchos[col]);
+    EXPECT_EQ(celda.height(), 18);
+  }
+  EXPECT_EQ(ventana->gridAvisos->RectanguloCelda(1, 0).left(),
+            ventana->gridAvisos->RectanguloCelda(0, 0).right() + 2);
+  ventana->close();
+}
+
+}  // namespace
+}  // namespace prueba
