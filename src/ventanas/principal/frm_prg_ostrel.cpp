@@ -127,18 +127,6 @@ std::uint16_t TfrmPrgOstrel::CuentaEnLimite() const { return ostrel::CuentaEnLim
 
 void TfrmPrgOstrel::ActualizaRejilla() { gridAvisos->Sincroniza(); }
 
-void TfrmPrgOstrel::btnInsertarClick() {
-  Protege([] {});
-}
-
-void TfrmPrgOstrel::popModificarClick() {
-  Protege([] {});
-}
-
-void TfrmPrgOstrel::popBorrarClick() {
-  Protege([] {});
-}
-
 void TfrmPrgOstrel::btnTerminarClick() {
   Protege([&] {
     if (FAvisos->Modificado()) FAvisos->Guarda(FFicheroDatos);

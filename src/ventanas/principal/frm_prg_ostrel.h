@@ -69,6 +69,7 @@ class TfrmPrgOstrel : public QWidget {
   void FormPaint();
   void AvisaEnLimite();
   bool PreguntaGuardar();
+  bool ListaBloqueada();  // after a failed load: says so and refuses the change
 
   TRejilla FRejilla;
   TFecha FHoy;
