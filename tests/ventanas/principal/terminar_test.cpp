@@ -1,0 +1,150 @@
+// The end of a run: "Terminar" saves only a changed list; any other close asks first.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include "apoyo_ventana.h"
+#include "avisos/obj_avisos.h"
+#include "modal.h"
+#include "ventanas/principal/frm_sobre_el_programa.h"
+
+namespace prueba {
+namespace {
+
+class Terminar : public TPruebaVentana {
+ protected:
+  void SetUp() override {
+    // The weekly notice rolls forward at start-up; that alone is no change.
+    carpeta.Escribe({Aviso(20, 6, 2024, 5, "Lejos"), Aviso(6, 3, 2024, 0, "Semanal", 1, 1)});
+    antes = carpeta.Bytes();
+    ventana = Abre(carpeta);
+    Muestra(*ventana);
+  }
+  void TearDown() override {
+    ventana.reset();
+    TPruebaVentana::TearDown();
+  }
+  // What a command does: the row, the store, the total.
+  void Cambia() {
+    ostrel::TAviso nuevo = Aviso(1, 9, 2024, 5, "Nuevo");
+    ventana->AnadeFila(nuevo);
+    ventana->Avisos().Anade(nuevo);
+    ventana->MuestraTotal();
+  }
+  std::uint16_t AvisosEnElFichero() const {
+    ostrel::TObjAvisos leidos;
+    leidos.Inicializa(ostrel::MaxAvisos);
+    leidos.Carga(carpeta.Datos());
+    return leidos.NumAvisos();
+  }
+  void CierraComoLaCajaDeCierre() { ventana->windowHandle()->close(); }
+
+  TCarpetaPrograma carpeta;
+  std::string antes;
+  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
+};
+
+TEST_F(Terminar, WritesNothingAfterAStartUpThatOnlyRolledDates) {
+  ASSERT_EQ(ventana->Rejilla().Texto(0, 2), "20/03/2024");
+  EXPECT_EQ(ModalesDurante([&] { QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton); }), 0);
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(carpeta.Bytes(), antes);
+}
+
+TEST_F(Terminar, SavesAfterAChangeAndCloses) {
+  Cambia();
+  QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(AvisosEnElFichero(), 3);
+  EXPECT_FALSE(ventana->Avisos().Modificado());
+}
+
+TEST_F(Terminar, ASaveErrorKeepsTheWindowOpenAndModified) {
+  Cambia();
+  std::filesystem::remove_all(carpeta.Carpeta());  // nowhere left to write
+  QString texto;
+  ConModal([&] { QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton); },
+           [&](QWidget* caja) {
+             texto = TextoDeCaja(caja);
+             PulsaBoton(caja, "OK");
+           });
+  EXPECT_TRUE(texto.endsWith('.')) << texto.toStdString();
+  EXPECT_TRUE(ventana->isVisible());
+  EXPECT_TRUE(ventana->Avisos().Modificado());
+}
+
+TEST_F(Terminar, CloseBoxWithoutChangesClosesAtOnce) {
+  EXPECT_EQ(ModalesDurante([&] { CierraComoLaCajaDeCierre(); }), 0);
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(carpeta.Bytes(), antes);
+}
+
+TEST_F(Terminar, CloseBoxWithChangesAsksAndFollowsTheAnswer) {
+  struct {
+    QMessageBox::StandardButton respuesta;
+    bool abierta;
+    int enElFichero;
+  } const casos[] = {
+      {QMessageBox::Cancel, true, 2},
+      {QMessageBox::No, false, 2},
+      {QMessageBox::Yes, false, 3},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.respuesta);
+    carpeta.Escribe({Aviso(20, 6, 2024, 5, "Lejos"), Aviso(6, 3, 2024, 0, "Semanal", 1, 1)});
+    ventana = Abre(carpeta);
+    Muestra(*ventana);
+    Cambia();
+    QString texto;
+    ConModal([&] { CierraComoLaCajaDeCierre(); },
+             [&](QWidget* caja) {
+               texto = TextoDeCaja(caja);
+               PulsaBotonEstandar(caja, caso.respuesta);
+             });
+    EXPECT_EQ(texto, "¿Guardar los cambios?");
+    EXPECT_EQ(ventana->isVisible(), caso.abierta);
+    EXPECT_EQ(AvisosEnElFichero(), caso.enElFichero);
+  }
+}
+
+TEST_F(Terminar, CloseBoxYesWithASaveErrorKeepsTheWindow) {
+  Cambia();
+  std::filesystem::remove_all(carpeta.Carpeta());
+  QStringList vistas;
+  const int cajas = ModalesDurante([&] { CierraComoLaCajaDeCierre(); },
+                                   [&](QWidget* caja) {
+                                     vistas << TextoDeCaja(caja);
+                                     if (vistas.size() == 1)
+                                       PulsaBotonEstandar(caja, QMessageBox::Yes);
+                                     else
+                                       PulsaBoton(caja, "OK");
+                                   });
+  ASSERT_EQ(cajas, 2);
+  EXPECT_EQ(vistas[0], "¿Guardar los cambios?");
+  EXPECT_TRUE(vistas[1].endsWith('.'));
+  EXPECT_TRUE(ventana->isVisible());
+  EXPECT_TRUE(ventana->Avisos().Modificado());
+}
+
+TEST(SobreElPrograma, OpensModalAndOkClosesIt) {
+  TCarpetaPrograma carpeta;
+  auto ventana = Abre(carpeta);
+  QString titulo;
+  QSize tamano;
+  ConModal([&] { ventana->btnSobreProgClick(); },
+           [&](QWidget* caja) {
+             titulo = caja->windowTitle();
+             auto* sobre = qobject_cast<ostrel::TfrmSobreElPrograma*>(caja);
+             ASSERT_TRUE(sobre);
+             EXPECT_EQ(sobre->btnOK->geometry(), QRect(88, 80, 113, 33));
+             QTest::mouseClick(sobre->btnOK, Qt::LeftButton);
+           });
+  EXPECT_EQ(titulo, "Sobre el programa ...");
+  EXPECT_TRUE(ventana->findChildren<ostrel::TfrmSobreElPrograma*>().isEmpty()) << "not destroyed";
+}
+
+}  // namespace
+}  // namespace prueba
