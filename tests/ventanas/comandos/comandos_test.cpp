@@ -1,0 +1,384 @@
+// Insert, modify and delete, driven through the real window, dialog, menu and boxes.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+
+#include "apoyo_ventana.h"
+#include "avisos/errores.h"
+#include "avisos/rejilla.h"
+#include "modal.h"
+#include "persona.h"
+#include "ventanas/dialogo/calendario.h"
+#include "ventanas/dialogo/campo_numero.h"
+#include "ventanas/dialogo/frm_avisos.h"
+#include "ventanas/dialogo/lista_desplegable.h"
+#include "ventanas/principal/rejilla_avisos.h"
+
+namespace prueba {
+namespace {
+
+using ostrel::MarcaCaducado;
+using ostrel::MarcaEnLimite;
+using ostrel::MarcaNinguna;
+using ostrel::TfrmAvisos;
+using ostrel::TfrmPrgOstrel;
+
+std::vector<ostrel::TAviso> Varios(int n) {
+  std::vector<ostrel::TAviso> avisos;
+  for (int i = 0; i < n; ++i) avisos.push_back(Aviso(1 + i % 28, 6, 2025, 0, "Aviso " + std::to_string(i)));
+  return avisos;
+}
+
+std::string Registro(const ostrel::TAviso& aviso) {
+  return {reinterpret_cast<const char*>(&aviso), sizeof aviso};
+}
+
+// Fills the dialog the way a person would, then presses "Aceptar".
+struct TRelleno {
+  int pasosMes = 0;            // up (<0) or down (>0) arrow presses in the month list
+  QString mesTecleado;         // or a text typed into the month list
+  bool quitarRepeticion = false;
+  QString unidad;              // a unit to click, e.g. "Semanas"
+  QString repeticion;          // typed over the interval
+  QString texto;
+};
+
+void Rellena(QWidget* ventana, const TRelleno& r) {
+  auto* dialogo = qobject_cast<TfrmAvisos*>(ventana);
+  ASSERT_NE(dialogo, nullptr) << "not the notice dialog";
+  for (int i = 0; i < std::abs(r.pasosMes); ++i)
+    QTest::keyClick(dialogo->editMes, r.pasosMes < 0 ? Qt::Key_Up : Qt::Key_Down);
+  if (!r.mesTecleado.isEmpty()) Teclea(dialogo->editMes, r.mesTecleado);
+  if (r.quitarRepeticion) QTest::mouseClick(dialogo->chkRepetir, Qt::LeftButton);
+  if (!r.unidad.isEmpty()) {
+    QListWidgetItem* item = dialogo->listaRepeticion->findItems(r.unidad, Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(dialogo->listaRepeticion->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      dialogo->listaRepeticion->visualItemRect(item).center());
+  }
+  if (!r.repeticion.isEmpty()) Teclea(dialogo->editRepeticion, r.repeticion);
+  if (!r.texto.isEmpty()) {
+    dialogo->editAviso->setFocus(Qt::TabFocusReason);
+    Escribe(dialogo->editAviso, r.texto);
+  }
+  QTest::mouseClick(dialogo->btnAceptar, Qt::LeftButton);
+}
+
+// "Insertar Aviso..." with the dialog filled and accepted.
+void Inserta(TfrmPrgOstrel& ventana, const TRelleno& relleno) {
+  ConModal([&] { QTest::mouseClick(ventana.btnInsertar, Qt::LeftButton); },
+           [&](QWidget* dialogo) { Rellena(dialogo, relleno); });
+}
+
+// A right click on a data cell, then an entry of the context menu.
+void DesdeMenu(TfrmPrgOstrel& ventana, int col, int fila, const QString& entrada,
+               std::function<void(QWidget*)> caja = {}) {
+  AlAbrirseMenu([=](QMenu* menu) {
+    if (caja) AlAbrirseModal(caja);
+    EligeEnMenu(menu, entrada);
+  });
+  PulsaCelda(ventana, Qt::RightButton, col, fila);
+}
+
+// Closes the window; with unsaved changes it asks, and the answer is No.
+void Cierra(TfrmPrgOstrel& ventana) {
+  if (!ventana.Avisos().Modificado()) {
+    ventana.close();
+    return;
+  }
+  ConModal([&] { ventana.close(); }, [](QWidget* caja) { PulsaBoton(caja, "No"); });
+  EXPECT_FALSE(ventana.isVisible());
+}
+
+class Comandos : public TPruebaVentana {
+ protected:
+  std::unique_ptr<TfrmPrgOstrel> Abre(const std::vector<ostrel::TAviso>& avisos) {
+    carpeta.Escribe(avisos);
+    auto ventana = prueba::Abre(carpeta);
+    Muestra(*ventana, ventana->CuentaEnLimite() > 0);  // the due alert, answered with OK
+    return ventana;
+  }
+  std::vector<std::string> Fila(TfrmPrgOstrel& v, int fila) {
+    std::vector<std::string> textos;
+    for (int col = 0; col < 4; ++col) textos.push_back(v.Rejilla().Texto(col, fila));
+    return textos;
+  }
+  TCarpetaPrograma carpeta;
+};
+
+TEST_F(Comandos, InsertUpToTheCapacityThenRefuseFromButtonAndMenu) {
+  auto ventana = Abre(Varios(149));
+  Inserta(*ventana, {.texto = "El ciento cincuenta"});
+  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 150 avisos.");
+  EXPECT_EQ(ventana->Rejilla().RowCount(), 151);
+  EXPECT_EQ(ventana->Avisos().NumAvisos(), 150);
+  EXPECT_EQ(ventana->Rejilla().Texto(3, 150), "El ciento cincuenta");
+
+  const auto respuestaLleno = [](QWidget* caja) {
+    EXPECT_EQ(qobject_cast<TfrmAvisos*>(caja), nullptr) << "the dialog opened on a full list";
+    EXPECT_EQ(TextoDeCaja(caja),
+              "Ya no caben más avisos.\n\nAmplie el máximo de avisos permitido.");
+    EXPECT_EQ(caja->windowTitle(), "Ostrel");
+    PulsaBoton(caja, "OK");
+  };
+  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); }, respuestaLleno);
+  DesdeMenu(*ventana, 0, 3, "Insertar", respuestaLleno);
+  QTest::qWait(50);
+  EXPECT_EQ(ventana->Avisos().NumAvisos(), 150);
+  EXPECT_EQ(ventana->Rejilla().RowCount(), 151);
+  Cierra(*ventana);
+}
+
+TEST_F(Comandos, CancellingTheDialogChangesNothing) {
+  auto ventana = Abre(Varios(2));
+  const std::function<void(QWidget*)> cancelaciones[] = {
+      [](QWidget* d) { PulsaBoton(d, "Cancelar"); },
+      [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); },
+      [](QWidget* d) { d->close(); },  // the close box
+  };
+  for (const auto& cancela : cancelaciones) {
+    ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); }, cancela);
+    EXPECT_EQ(ventana->Rejilla().RowCount(), 3);
+    EXPECT_EQ(ventana->Avisos().NumAvisos(), 2);
+    EXPECT_FALSE(ventana->Avisos().Modificado());
+    EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 2 avisos.");
+  }
+  EXPECT_TRUE(ventana->findChildren<TfrmAvisos*>().isEmpty()) << "a dialog outlived its command";
+  Cierra(*ventana);
+}
+
+// Today is 20/03/2024; two presses of the up arrow choose January.
+TEST_F(Comandos, InsertedNoticesAreStoredAsTheirRowsShowThem) {
+  const std::string cien = std::string(99, 'x') + "ñ";
+  struct {
+    const char* que;
+    TRelleno relleno;
+    std::vector<std::string> fila;
+    ostrel::TMarca marca;
+    int dia, mes, ano, repetir, repeticion, unidad;
+  } casos[] = {
+      {"a past weekly notice rolls forward",
+       {.pasosMes = -2, .unidad = "Semanas", .repeticion = "1", .texto = "Regar"},
+       {"23/03/2024", "5 días", "1 semanas", "Regar"}, MarcaEnLimite, 23, 3, 2024, 1, 1, 1},
+      {"a past one-off is kept and expired",
+       {.pasosMes = -2, .quitarRepeticion = true, .texto = "Pasado"},
+       {"20/01/2024", "5 días", "(no repetir)", "Pasado"}, MarcaCaducado, 20, 1, 2024, 0, 7, 0},
+      {"a 100-character text is stored whole", {.texto = QString::fromStdString(cien) + "sobra"},
+       {"20/03/2024", "5 días", "7 días", cien}, MarcaEnLimite, 20, 3, 2024, 1, 7, 0},
+  };
+  auto ventana = Abre({});
+  int fila = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    Inserta(*ventana, caso.relleno);
+    ++fila;
+    ASSERT_EQ(ventana->Rejilla().RowCount(), fila + 1);
+    EXPECT_EQ(Fila(*ventana, fila), caso.fila);
+    for (int col = 0; col < 4; ++col) EXPECT_EQ(ventana->Rejilla().Marca(col, fila), caso.marca);
+    const ostrel::TAviso& guardado = ventana->Avisos().Aviso(static_cast<std::uint16_t>(fila));
+    EXPECT_EQ(guardado.Dia, caso.dia);
+    EXPECT_EQ(guardado.Mes, caso.mes);
+    EXPECT_EQ(guardado.Ano, caso.ano);
+    EXPECT_EQ(guardado.Repetir, caso.repetir);
+    EXPECT_EQ(guardado.Repeticion, caso.repeticion);
+    EXPECT_EQ(guardado.Unidad, caso.unidad);
+    EXPECT_EQ(ventana->Avisos().NumAvisos(), fila);
+    EXPECT_TRUE(ventana->Avisos().Modificado());
+  }
+  EXPECT_EQ(ventana->Avisos().Aviso(3).Texto[0], 100);
+  Cierra(*ventana);
+}
+
+TEST_F(Comandos, InsertIntoAnEmptyListFixesTheHeaderAndMakesRowOneCurrent) {
+  auto ventana = Abre({});
+  ASSERT_EQ(ventana->Rejilla().FixedRows(), 0);
+  Inserta(*ventana, {.texto = "Primero"});
+  EXPECT_EQ(ventana->Rejilla().FixedRows(), 1);
+  EXPECT_EQ(ventana->Rejilla().Row(), 1);
+  EXPECT_EQ(ventana->Rejilla().Col(), 0);
+  EXPECT_EQ(ventana->gridAvisos->currentIndex().row(), 0) << "the view's first data row";
+  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 1 avisos.");
+  Cierra(*ventana);
+}
+
+TEST_F(Comandos, AnUnreadableDateIsReportedAndNothingIsAdded) {
+  auto ventana = Abre(Varios(1));
+  QString error;
+  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); },
+           [&](QWidget* dialogo) {
+             AlAbrirseModal(
+                 [&](QWidget* caja) {
+                   error = TextoDeCaja(caja);
+                   PulsaBoton(caja, "OK");
+                 },
+                 dialogo);
+             Rellena(dialogo, {.mesTecleado = "Marzz"});  // names no month: month 0
+           });
+  QTest::qWait(50);
+  EXPECT_EQ(error, "Invalid argument to date encode.");
+  EXPECT_EQ(ventana->Rejilla().RowCount(), 2);
+  EXPECT_EQ(ventana->Avisos().NumAvisos(), 1);
+  EXPECT_FALSE(ventana->Avisos().Modificado());
+  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 1 avisos.");
+  Cierra(*ventana);
+}
+
+TEST_F(Comandos, ModifyOnlySaysItIsNotAvailable) {
+  auto ventana = Abre(Varios(1));
+  QString texto;
+  DesdeMenu(*ventana, 2, 1, "Modificar", [&](QWidget* caja) {
+    texto = TextoDeCaja(caja);
+    PulsaBoton(caja, "OK");
+  });
+  QTest::qWait(50);
+  EXPECT_EQ(texto, "Opción aún no disponible.");
+  EXPECT_FALSE(ventana->Avisos().Modificado());
+  Cierra(*ventana);
+}
+
+TEST_F(Comandos, TheDeleteQuestionShowsTheRowAndNoKeepsIt) {
+  auto ventana = Abre({Aviso(22, 3, 2024, 5, "Cita"), Aviso(13, 3, 2024, 3, "Semanal", 1, 1)});
+  const struct {
+    int fila;
+    QString texto;
+  } casos[] = {
+      {1, "¿Borro el aviso?\n\nFecha: 22/03/2024\nAntelación: 5 días\nRepetir: (no repetir)\n"
+          "Aviso: Cita"},
+      {2, "¿Borro el aviso?\n\nFecha: 20/03/2024\nAntelación: 3 días\nRepetir: 1 semanas\n"
+          "Aviso: Semanal"},
+  };
+  for (const auto& caso : casos) {
+    QString visto;
+    QMessageBox::StandardButton porDefecto = QMessageBox::NoButton;
+    DesdeMenu(*ventana, 3, caso.fila, "Borrar", [&](QWidget* caja) {
+      visto = TextoDeCaja(caja);
+      auto* mensaje = qobject_cast<QMessageBox*>(caja);
+      porDefecto = mensaje->standardButton(mensaje->defaultButton());
+      EXPECT_EQ(mensaje->icon(), QMessageBox::Question);
+      QTest::keyClick(caja, Qt::Key_Escape);  // Esc answers No
+    });
+    QTest::qWait(50);
+    EXPECT_EQ(visto, caso.texto);
+    EXPECT_EQ(porDefecto, QMessageBox::Yes);
+    EXPECT_EQ(ventana->Rejilla().RowCount(), 3);
+    EXPECT_EQ(ventana->Avisos().NumAvisos(), 2);
+    EXPECT_FALSE(ventana->Avisos().Modificado());
+  }
+  Cierra(*ventana);
+}
+
+TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
+  // B is due (22/03 with 5 days' notice); A and C are ordinary.
+  const auto a = Aviso(1, 6, 2024, 0, "A"), b = Aviso(22, 3, 2024, 5, "B"), c = Aviso(1, 7, 2024, 0, "C");
+  struct TCaso {
+    int fila;
+    std::vector<std::string> quedan;
+    std::vector<ostrel::TMarca> marcas;
+    int filaActual;
+  };
+  const TCaso tabla[] = {
+      {1, {"B", "C"}, {MarcaEnLimite, MarcaNinguna}, 1},  // the due row moves up with its marks
+      {2, {"A", "C"}, {MarcaNinguna, MarcaNinguna}, 2},   // C moves up under the deleted due row
+      {3, {"A", "B"}, {MarcaNinguna, MarcaEnLimite}, 2},  // the new last row becomes current
+  };
+  for (const TCaso& caso : tabla) {
+    SCOPED_TRACE(caso.fila);
+    auto ventana = Abre({a, b, c});
+    DesdeMenu(*ventana, 2, caso.fila, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
+    QTest::qWait(50);
+    const auto& r = ventana->Rejilla();
+    ASSERT_EQ(r.RowCount(), 3);
+    for (int fila = 1; fila <= 2; ++fila) {
+      EXPECT_EQ(r.Texto(3, fila), caso.quedan[fila - 1]);
+      for (int col = 0; col < 4; ++col) EXPECT_EQ(r.Marca(col, fila), caso.marcas[fila - 1]);
+      EXPECT_EQ(ostrel::TextoAviso(ventana->Avisos().Aviso(static_cast<std::uint16_t>(fila))),
+                caso.quedan[fila - 1]);
+    }
+    EXPECT_EQ(r.Row(), caso.filaActual);
+    EXPECT_EQ(r.Col(), 2);
+    EXPECT_EQ(ventana->Avisos().NumAvisos(), 2);
+    EXPECT_TRUE(ventana->Avisos().Modificado());
+    EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 2 avisos.");
+    Cierra(*ventana);
+  }
+}
+
+TEST_F(Comandos, DeletingTheOnlyNoticeLeavesTheHeaderRowCurrentAndThenNothingActs) {
+  auto ventana = Abre({Aviso(1, 6, 2024, 0, "Solo")});
+  DesdeMenu(*ventana, 3, 1, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
+  QTest::qWait(50);
+  const auto& r = ventana->Rejilla();
+  EXPECT_EQ(r.RowCount(), 1);
+  EXPECT_EQ(r.FixedRows(), 0);
+  EXPECT_EQ(r.Row(), 0);
+  EXPECT_EQ(r.Col(), 0);
+  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 0 avisos.");
+  // Modify and Delete on the header row: no box at all.
+  for (const char* entrada : {"Modificar", "Borrar"}) {
+    EXPECT_EQ(ModalesDurante([&] {
+                AlAbrirseMenu([=](QMenu* menu) { EligeEnMenu(menu, entrada); });
+                PulsaCelda(*ventana, Qt::RightButton, 0, 0);
+                QTest::qWait(100);
+              }),
+              0)
+        << entrada;
+  }
+  EXPECT_EQ(r.RowCount(), 1);
+  Cierra(*ventana);
+}
+
+TEST_F(Comandos, InsertDeleteAndTerminarWriteExactlyTheExpectedRecords) {
+  const auto a = Aviso(1, 6, 2024, 0, "A"), b = Aviso(13, 3, 2024, 3, "Semanal", 1, 1);
+  auto ventana = Abre({a, b});
+  DesdeMenu(*ventana, 0, 1, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
+  Inserta(*ventana, {.quitarRepeticion = true, .texto = "Nuevo"});
+  QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+  EXPECT_FALSE(ventana->isVisible());
+
+  ostrel::TAviso semanal = b;  // saved with the date start-up rolled it to
+  semanal.Dia = 20;
+  ostrel::TAviso nuevo{};
+  nuevo.Dia = 20;
+  nuevo.Mes = 3;
+  nuevo.Ano = 2024;
+  nuevo.Antelacion = 5;
+  nuevo.Repeticion = 7;
+  ostrel::PonTextoAviso(nuevo, "Nuevo");
+  EXPECT_EQ(carpeta.Bytes(), Registro(semanal) + Registro(nuevo));
+}
+
+TEST_F(Comandos, AfterAFailedLoadChangesAreRefused) {
+  carpeta.Escribe({});
+  {
+    std::string demasiados;
+    for (const auto& aviso : Varios(151)) demasiados += Registro(aviso);
+    std::ofstream(carpeta.Datos(), std::ios::binary) << demasiados;
+  }
+  const std::string antes = carpeta.Bytes();
+  std::unique_ptr<TfrmPrgOstrel> ventana;
+  ConModal([&] { ventana = prueba::Abre(carpeta); },
+           [](QWidget* caja) { PulsaBoton(caja, "OK"); });
+  Muestra(*ventana);
+  QString texto;
+  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); },
+           [&](QWidget* caja) {
+             texto = TextoDeCaja(caja);
+             PulsaBoton(caja, "OK");
+           });
+  EXPECT_TRUE(texto.startsWith("El fichero de datos no se pudo leer")) << texto.toStdString();
+  QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(carpeta.Bytes(), antes);
+}
+
+}  // namespace
+}  // namespace prueba
