@@ -53,7 +53,9 @@ TfrmAvisos::TfrmAvisos(TFecha hoy, QWidget* propietario)
   setFixedSize(442, 303);
   setBackgroundRole(QPalette::Button);
   QFont letra = font();
-  letra.setFamilies({QStringLiteral("MS Sans Serif"), letra.family()});
+  // The layout is measured for this face; elsewhere the nearest in width.
+  letra.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                     QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), letra.family()});
   letra.setPixelSize(11);
   setFont(letra);
 
