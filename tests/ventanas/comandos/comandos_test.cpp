@@ -42,6 +42,9 @@ std::string Registro(const ostrel::TAviso& aviso) {
   return {reinterpret_cast<const char*>(&aviso), sizeof aviso};
 }
 
+// GCC 12 warns on designated initializers that leave out members with default initializers.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 // Fills the dialog the way a person would, then presses "Aceptar".
 struct TRelleno {
   int pasosMes = 0;            // up (<0) or down (>0) arrow presses in the month list
