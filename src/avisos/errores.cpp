@@ -51,4 +51,10 @@ int CodigoDeErrno(int numero) {
   }
 }
 
+int CodigoDeErrorWindows(unsigned long numero) {
+  constexpr unsigned long ErrorHandleDiskFull = 39, ErrorDiskFull = 112;
+  if (numero == ErrorHandleDiskFull || numero == ErrorDiskFull) return 101;
+  return static_cast<int>(numero);
+}
+
 }  // namespace ostrel

@@ -51,4 +51,8 @@ std::string TextoCajaError(std::string_view mensaje);
 // meaning becomes 1000 + errno, which reads "I/O error N" and collides with none.
 int CodigoDeErrno(int numero);
 
+// A Windows GetLastError code is already a classic code and passes straight through, except
+// the two "disk full" codes (39 and 112), which read "Disk full" as 101.
+int CodigoDeErrorWindows(unsigned long numero);
+
 }  // namespace ostrel

@@ -1,8 +1,12 @@
 #include "carpeta_temporal.h"
 
+#ifdef _WIN32
+#include <random>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -14,12 +18,23 @@
 
 namespace prueba {
 
+#ifdef _WIN32
+TCarpetaTemporal::TCarpetaTemporal() {
+  std::random_device azar;
+  for (int intento = 0; intento < 100; ++intento) {
+    FRuta = std::filesystem::temp_directory_path() / ("ostrel-" + std::to_string(azar()));
+    if (std::filesystem::create_directory(FRuta)) return;
+  }
+  throw std::runtime_error("create_directory");
+}
+#else
 TCarpetaTemporal::TCarpetaTemporal() {
   std::string plantilla = (std::filesystem::temp_directory_path() / "ostrel-XXXXXX").string();
   if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
   FRuta = plantilla;
   ::chmod(FRuta.c_str(), 0777);  // reachable by the unprivileged child
 }
+#endif
 
 TCarpetaTemporal::~TCarpetaTemporal() {
   std::error_code ignorado;
@@ -69,6 +84,20 @@ std::string Bytes(const ostrel::TAviso& aviso) {
   return {reinterpret_cast<const char*>(&aviso), sizeof aviso};
 }
 
+void QuitaPermisoEscritura(const std::filesystem::path& ruta) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(ruta, perms::owner_write | perms::group_write | perms::others_write,
+                               std::filesystem::perm_options::remove);
+}
+
+bool SeAbreParaEscribir(const std::filesystem::path& ruta) {
+  return std::fstream(ruta, std::ios::in | std::ios::out | std::ios::binary).is_open();
+}
+
+#ifdef _WIN32
+// No fork, and no need: the read-only attribute binds every user, administrators too.
+int EnProcesoSinPrivilegios(const std::function<int()>& cuerpo) { return cuerpo(); }
+#else
 int EnProcesoSinPrivilegios(const std::function<int()>& cuerpo) {
   const pid_t hijo = ::fork();
   if (hijo == 0) {
@@ -79,5 +108,6 @@ int EnProcesoSinPrivilegios(const std::function<int()>& cuerpo) {
   if (hijo < 0 || ::waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado)) return -1;
   return WEXITSTATUS(estado);
 }
+#endif
 
 }  // namespace prueba

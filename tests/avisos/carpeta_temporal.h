@@ -34,9 +34,19 @@ std::string LeeBytes(const std::filesystem::path& ruta);
 void EscribeBytes(const std::filesystem::path& ruta, std::string_view bytes);
 std::string Bytes(const ostrel::TAviso& aviso);
 
+// Read-only: write permission taken from everyone (on Windows, the read-only attribute).
+void QuitaPermisoEscritura(const std::filesystem::path& ruta);
+
+// Whether this process can open the file for writing; Wine run by the Unix superuser opens
+// read-only files all the same, where Windows refuses them.
+bool SeAbreParaEscribir(const std::filesystem::path& ruta);
+inline constexpr const char* SoloLecturaSinEfecto =
+    "Wine run by the Unix superuser ignores the read-only attribute; as an ordinary user it "
+    "holds, and the Linux build tests this fault in an unprivileged child";
+
 // Runs `cuerpo` in a child process; as root the child first drops to an unprivileged user
 // (root passes permission checks that a user of the program would not). The child's exit
-// code is returned; -1 when it died.
+// code is returned; -1 when it died. Windows runs it in this process.
 int EnProcesoSinPrivilegios(const std::function<int()>& cuerpo);
 
 }  // namespace prueba

@@ -30,9 +30,21 @@ TEST(Errores, ErrnoNeverShowsAClassicTextThatMisstatesIt) {
     int codigo;
   } casos[] = {{ENOENT, 2}, {ENAMETOOLONG, 3}, {ELOOP, 3}, {EMFILE, 4}, {ENFILE, 4},
                {EACCES, 5}, {EPERM, 5},        {EROFS, 5}, {EISDIR, 5}, {ENOTDIR, 5},
-               {EBUSY, 5},  {ETXTBSY, 5},      {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101},
+               {EBUSY, 5},  {ETXTBSY, 5},      {ENOSPC, 101},
+#ifdef EDQUOT
+               {EDQUOT, 101},
+#endif
+               {EFBIG, 101},
                {EIO, 1000 + EIO}, {EXDEV, 1000 + EXDEV}};
   for (const auto& c : casos) EXPECT_EQ(CodigoDeErrno(c.numero), c.codigo) << c.numero;
+}
+
+TEST(Errores, WindowsCodesPassStraightThroughButDiskFull) {
+  struct {
+    unsigned long numero;
+    int codigo;
+  } casos[] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {32, 32}, {112, 101}, {39, 101}, {1224, 1224}};
+  for (const auto& c : casos) EXPECT_EQ(CodigoDeErrorWindows(c.numero), c.codigo) << c.numero;
 }
 
 }  // namespace

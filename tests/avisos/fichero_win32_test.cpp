@@ -1,0 +1,121 @@
+// What only Windows has: sharing modes between programs, and file attributes a save keeps.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "avisos/errores.h"
+#include "avisos/fichero_datos.h"
+#include "avisos/obj_avisos.h"
+#include "carpeta_temporal.h"
+
+using namespace ostrel;
+using prueba::AvisoMarcado;
+using prueba::Bytes;
+using prueba::LeeBytes;
+
+namespace {
+
+// Another program's handle on the file, with its own sharing.
+class TOtroPrograma {
+ public:
+  TOtroPrograma(const std::filesystem::path& ruta, DWORD compartido)
+      : FAsa(::CreateFileW(ruta.c_str(), GENERIC_READ | GENERIC_WRITE, compartido, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~TOtroPrograma() {
+    if (Abierto()) ::CloseHandle(FAsa);
+  }
+  TOtroPrograma(const TOtroPrograma&) = delete;
+  TOtroPrograma& operator=(const TOtroPrograma&) = delete;
+  bool Abierto() const { return FAsa != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE FAsa;
+};
+
+class FicheroWin32 : public ::testing::Test {
+ protected:
+  FicheroWin32() {
+    avisos->Inicializa(MaxAvisos);
+    antiguo = Bytes(AvisoMarcado(1)) + Bytes(AvisoMarcado(2));
+    prueba::EscribeBytes(fichero, antiguo);
+  }
+
+  int Codigo(const std::function<void()>& operacion) {
+    try {
+      operacion();
+    } catch (const TErrorEntradaSalida& error) {
+      return error.Codigo();
+    }
+    return 0;
+  }
+  std::size_t FicherosEnCarpeta() const {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(carpeta.Ruta())) ++n;
+    return n;
+  }
+
+  prueba::TCarpetaTemporal carpeta;
+  std::filesystem::path fichero = carpeta / "Ostrel.DAT";
+  std::string antiguo;
+  std::unique_ptr<TObjAvisos> avisos = std::make_unique<TObjAvisos>();
+};
+
+TEST_F(FicheroWin32, AFileHeldWithoutSharingFailsWithCode32) {
+  TOtroPrograma otro(fichero, 0);
+  ASSERT_TRUE(otro.Abierto());
+  EXPECT_EQ(Codigo([&] { avisos->Carga(fichero); }), 32);
+  EXPECT_EQ(std::string(TErrorEntradaSalida(32).what()), "I/O error 32");
+  auto otros = std::make_unique<TObjAvisos>();
+  otros->Inicializa(MaxAvisos);
+  otros->Anade(AvisoMarcado(3));
+  EXPECT_EQ(Codigo([&] { otros->Guarda(fichero); }), 32);
+  EXPECT_TRUE(otros->Modificado());
+  EXPECT_EQ(FicherosEnCarpeta(), 1u);
+}
+
+TEST_F(FicheroWin32, AFileSharedForReadingAndWritingStillLoads) {
+  TOtroPrograma otro(fichero, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(otro.Abierto());
+  avisos->Carga(fichero);
+  EXPECT_EQ(avisos->NumAvisos(), 2);
+}
+
+TEST_F(FicheroWin32, ASaveWhileAnotherProgramHasTheFileOpenFailsWhole) {
+  // The replace needs delete access, which a program sharing only reading and writing denies.
+  TOtroPrograma otro(fichero, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(otro.Abierto());
+  avisos->Anade(AvisoMarcado(3));
+  EXPECT_NE(Codigo([&] { avisos->Guarda(fichero); }), 0);
+  EXPECT_TRUE(avisos->Modificado());
+  EXPECT_EQ(LeeBytes(fichero), antiguo);
+  EXPECT_EQ(FicherosEnCarpeta(), 1u);
+}
+
+TEST_F(FicheroWin32, AttributesSurviveASave) {
+  const DWORD atributos = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+  ASSERT_TRUE(::SetFileAttributesW(fichero.c_str(), atributos));
+  if (::GetFileAttributesW(fichero.c_str()) != atributos)
+    GTEST_SKIP() << "this file system cannot keep the hidden attribute under Wine";
+  avisos->Anade(AvisoMarcado(5));
+  avisos->Guarda(fichero);
+  EXPECT_EQ(::GetFileAttributesW(fichero.c_str()), atributos);
+  EXPECT_EQ(LeeBytes(fichero), Bytes(AvisoMarcado(5)));
+}
+
+TEST_F(FicheroWin32, AReadOnlyAttributeRefusesTheSaveBeforeTheReplace) {
+  ASSERT_TRUE(::SetFileAttributesW(fichero.c_str(), FILE_ATTRIBUTE_READONLY));
+  if (prueba::SeAbreParaEscribir(fichero)) GTEST_SKIP() << prueba::SoloLecturaSinEfecto;
+  avisos->Anade(AvisoMarcado(5));
+  // Nothing is written beside the file either: the refusal comes first.
+  int pasos = 0;
+  FijaGanchoGuardado([&](TPasoGuardado) { return ++pasos, 0; });
+  EXPECT_EQ(Codigo([&] { avisos->Guarda(fichero); }), 5);
+  FijaGanchoGuardado(nullptr);
+  EXPECT_EQ(pasos, 0);
+  EXPECT_EQ(LeeBytes(fichero), antiguo);
+}
+
+}  // namespace
