@@ -17,8 +17,9 @@ int TModeloRejilla::columnCount(const QModelIndex& padre) const {
 }
 
 QVariant TModeloRejilla::data(const QModelIndex& indice, int papel) const {
-  if (!indice.isValid()) return {};
   const int fila = FilaDe(indice);
+  // The view may ask for rows it still counts before it is told the grid changed.
+  if (!indice.isValid() || fila >= FRejilla.RowCount()) return {};
   switch (papel) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

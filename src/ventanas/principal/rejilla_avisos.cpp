@@ -69,6 +69,7 @@ class TPintorCeldas : public QStyledItemDelegate {
     const TRejilla& modelo = FRejilla.FRejilla;
     const int col = indice.column();
     const int fila = FRejilla.FModelo->FilaDe(indice);
+    if (fila >= modelo.RowCount()) return;  // not yet told the grid shrank
     const bool actual = col == modelo.Col() && fila == modelo.Row();
     const TAspectoCelda aspecto =
         AspectoCelda(modelo.Marca(col, fila), false, actual, FRejilla.palette());

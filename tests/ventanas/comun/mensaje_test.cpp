@@ -1,13 +1,15 @@
+#include "ventanas/comun/mensaje.h"
+
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
+#include "avisos/errores.h"
 #include "modal.h"
 #include "ventanas/comun/caja_error.h"
-#include "ventanas/comun/mensaje.h"
 #include "ventanas/comun/protege.h"
-#include "avisos/errores.h"
 
 namespace {
 
@@ -28,13 +30,14 @@ TEST(Mensaje, JoinsNonEmptyTextsAsParagraphs) {
   for (const auto& caso : casos) {
     QString visto, titulo;
     int botones = 0;
-    prueba::ConModal([&] { ostrel::Mensaje(caso.t[0], caso.t[1], caso.t[2], caso.t[3], caso.t[4]); },
-                     [&](QWidget* caja) {
-                       visto = prueba::TextoDeCaja(caja);
-                       titulo = caja->windowTitle();
-                       botones = static_cast<int>(caja->findChildren<QPushButton*>().size());
-                       prueba::PulsaTecla(caja, Qt::Key_Return);
-                     });
+    prueba::ConModal(
+        [&] { ostrel::Mensaje(caso.t[0], caso.t[1], caso.t[2], caso.t[3], caso.t[4]); },
+        [&](QWidget* caja) {
+          visto = prueba::TextoDeCaja(caja);
+          titulo = caja->windowTitle();
+          botones = static_cast<int>(caja->findChildren<QPushButton*>().size());
+          prueba::PulsaTecla(caja, Qt::Key_Return);
+        });
     EXPECT_EQ(visto, caso.esperado);
     EXPECT_EQ(titulo, "Ostrel");
     EXPECT_EQ(botones, 1);
@@ -46,6 +49,21 @@ TEST(Mensaje, EscAndClickOnOkCloseIt) {
                    [](QWidget* caja) { prueba::PulsaTecla(caja, Qt::Key_Escape); });
   prueba::ConModal([] { ostrel::Mensaje("x"); },
                    [](QWidget* caja) { prueba::PulsaBoton(caja, "OK"); });
+}
+
+TEST(Mensaje, OpensCentredOnTheScreenEvenOverAWindow) {
+  QWidget ventana;
+  ventana.setGeometry(10, 10, 200, 150);
+  ventana.show();
+  ventana.activateWindow();
+  QPoint centro, pantalla;
+  prueba::ConModal([] { ostrel::Mensaje("Hay 1 aviso en el límite."); },
+                   [&](QWidget* caja) {
+                     centro = caja->frameGeometry().center();
+                     pantalla = caja->screen()->availableGeometry().center();
+                     prueba::PulsaTecla(caja, Qt::Key_Return);
+                   });
+  EXPECT_LE((centro - pantalla).manhattanLength(), 2);
 }
 
 TEST(CajaError, ProtegeShowsWhatEscapesWithTheFullStopRule) {

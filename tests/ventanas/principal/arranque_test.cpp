@@ -150,8 +150,11 @@ TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
     return;
   }
   ASSERT_EQ(std::getenv("OSTREL_PRUEBA_SIN_ROOT"), nullptr) << "child still runs as root";
-  char ejecutable[4096] = {};
-  ASSERT_GT(::readlink("/proc/self/exe", ejecutable, sizeof ejecutable - 1), 0);
+  // A copy of this test program where that user can reach it, whatever folder it was built in.
+  TCarpetaPrograma carpeta;
+  ASSERT_EQ(::chmod(carpeta.Carpeta().c_str(), 0755), 0);
+  const std::filesystem::path copia = carpeta.Carpeta() / "pruebas";
+  std::filesystem::copy_file("/proc/self/exe", copia);
   const pid_t hijo = ::fork();
   ASSERT_GE(hijo, 0);
   if (hijo == 0) {
@@ -159,7 +162,7 @@ TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
     ::setenv("OSTREL_PRUEBA_SIN_ROOT", "1", 1);
     ::setenv("HOME", "/tmp", 1);
     ::unsetenv("XDG_RUNTIME_DIR");
-    ::execl(ejecutable, ejecutable,
+    ::execl(copia.c_str(), copia.c_str(),
             "--gtest_filter=Arranque.ReadOnlyFileShowsAccessDeniedThenTheWindow",
             static_cast<char*>(nullptr));
     ::_exit(4);
@@ -167,6 +170,8 @@ TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
   int estado = 0;
   ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
   ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_NE(WEXITSTATUS(estado), 3) << "could not become uid 65534";
+  EXPECT_NE(WEXITSTATUS(estado), 4) << "could not start the copy as uid 65534";
   EXPECT_EQ(WEXITSTATUS(estado), 0) << "the case failed when run as an unprivileged user";
 }
 
