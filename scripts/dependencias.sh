@@ -8,7 +8,7 @@ paquetes=(
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the windows: Qt 6 Widgets, with the offscreen platform and fonts for drawing text
-  qt6-base-dev libgl-dev fontconfig fonts-dejavu-core
+  qt6-base-dev libgl-dev fontconfig fonts-dejavu-core qt6-translations-l10n
   # the Windows side: cross compiler, resource compiler, Wine to run the tests
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   # screenshots of the real window

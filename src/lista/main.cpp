@@ -13,6 +13,10 @@
 #include "avisos/fecha.h"
 #include "listado.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr std::string_view Uso =
@@ -44,6 +48,9 @@ int UsoIncorrecto() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  SetConsoleOutputCP(CP_UTF8);  // the rows are UTF-8
+#endif
   std::optional<ostrel::TFecha> hoy;
   std::optional<std::string> fichero;
   for (int i = 1; i < argc; ++i) {
