@@ -23,7 +23,8 @@ namespace {
 
 std::filesystem::path Carpeta() {
   static const std::filesystem::path carpeta = [] {
-    auto ruta = std::filesystem::temp_directory_path() / ("ostrel-fuzz-" + std::to_string(::getpid()));
+    auto ruta =
+        std::filesystem::temp_directory_path() / ("ostrel-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(ruta);
     return ruta;
   }();

@@ -13,13 +13,13 @@ inline constexpr std::uint16_t MaxAvisos = 150;
 inline constexpr std::size_t LongitudMaximaTexto = 100;
 
 struct TAviso {
-  std::uint16_t Dia;        // 1..31; 0 marks an empty slot
-  std::uint16_t Mes;        // 1..12
-  std::uint16_t Ano;        // full year
-  std::uint8_t Antelacion;  // days of advance warning
-  std::uint8_t Repetir;     // non-zero: repeats
-  std::uint8_t Repeticion;  // interval in units
-  std::uint8_t Unidad;      // 0 days, 1 weeks, 2 months, 3 years
+  std::uint16_t Dia;                            // 1..31; 0 marks an empty slot
+  std::uint16_t Mes;                            // 1..12
+  std::uint16_t Ano;                            // full year
+  std::uint8_t Antelacion;                      // days of advance warning
+  std::uint8_t Repetir;                         // non-zero: repeats
+  std::uint8_t Repeticion;                      // interval in units
+  std::uint8_t Unidad;                          // 0 days, 1 weeks, 2 months, 3 years
   std::uint8_t Texto[1 + LongitudMaximaTexto];  // length byte, then Windows-1252 bytes
   std::uint8_t Reserva[151];
 };

@@ -8,13 +8,13 @@
 namespace ostrel {
 
 struct TDatosAviso {
-  int Dia;              // the calendar's day
-  int IndiceMes;        // the month list's entry, -1 when none is selected
-  int Ano;              // the year field
-  int Antelacion;       // the advance field
-  bool Repetir;         // the repeat box
-  int Repeticion;       // the interval field, taken even when the box is clear
-  int IndiceUnidad;     // the unit list's entry, taken even when the box is clear
+  int Dia;                 // the calendar's day
+  int IndiceMes;           // the month list's entry, -1 when none is selected
+  int Ano;                 // the year field
+  int Antelacion;          // the advance field
+  bool Repetir;            // the repeat box
+  int Repeticion;          // the interval field, taken even when the box is clear
+  int IndiceUnidad;        // the unit list's entry, taken even when the box is clear
   std::string_view Texto;  // UTF-8
 };
 

@@ -11,14 +11,22 @@ TErrorFecha::TErrorFecha() : TError(std::string(TextoErrorFecha)) {}
 
 std::string MensajeEntradaSalida(int codigo) {
   switch (codigo) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(codigo);
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid filename";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    case 100:
+      return "Read beyond end of file";
+    case 101:
+      return "Disk full";
+    case 106:
+      return "Invalid numeric input";
+    default:
+      return "I/O error " + std::to_string(codigo);
   }
 }
 
@@ -30,24 +38,30 @@ std::string TextoCajaError(std::string_view mensaje) {
 
 int CodigoDeErrno(int numero) {
   switch (numero) {
-    case ENOENT: return 2;
+    case ENOENT:
+      return 2;
     case ENAMETOOLONG:
-    case ELOOP: return 3;
+    case ELOOP:
+      return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+      return 4;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ENOTDIR:
     case EBUSY:
-    case ETXTBSY: return 5;
+    case ETXTBSY:
+      return 5;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-    case EFBIG: return 101;
-    default: return 1000 + numero;
+    case EFBIG:
+      return 101;
+    default:
+      return 1000 + numero;
   }
 }
 

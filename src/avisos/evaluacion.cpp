@@ -47,7 +47,8 @@ void Avanza(TAviso& aviso, TFecha hoy) {
     }
     default: {  // days or weeks, counted on day numbers
       const long long paso = aviso.Unidad == 1 ? 7 * r : r;
-      const long long inicio = DiaDeFecha(aviso.Dia, aviso.Mes, aviso.Ano).time_since_epoch().count();
+      const long long inicio =
+          DiaDeFecha(aviso.Dia, aviso.Mes, aviso.Ano).time_since_epoch().count();
       const long long objetivo = sys_days{hoy}.time_since_epoch().count();
       const long long n = IntervalosNecesarios(inicio, objetivo, paso, true);
       const TFecha nueva{sys_days{days{inicio + n * paso}}};

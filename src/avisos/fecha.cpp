@@ -34,7 +34,8 @@ TFecha FechaEfectiva(std::uint16_t dia, std::uint16_t mes, std::uint16_t ano) {
 
 TFecha FechaExacta(int dia, int mes, int ano) {
   if (dia < 1 || mes < 1 || ano < 1 || ano > 9999) throw TErrorFecha();
-  const TFecha fecha = year{ano} / month{static_cast<unsigned>(mes)} / day{static_cast<unsigned>(dia)};
+  const TFecha fecha =
+      year{ano} / month{static_cast<unsigned>(mes)} / day{static_cast<unsigned>(dia)};
   if (!fecha.ok()) throw TErrorFecha();
   return fecha;
 }

@@ -12,7 +12,7 @@ namespace ostrel {
 inline constexpr std::size_t SinFichero = static_cast<std::size_t>(-1);
 
 enum class TModoLectura {
-  Escritura,  // opened for reading and writing, as the program does: a read-only file is refused
+  Escritura,   // opened for reading and writing, as the program does: a read-only file is refused
   SoloLectura  // for tools that only look
 };
 

@@ -78,8 +78,8 @@ bool EscribeTodo(int fd, const void* origen, std::size_t tamano) {
 std::string NombreTemporal(const std::filesystem::path& ruta) {
   static std::atomic<unsigned> contador{0};
   const auto marca = std::chrono::steady_clock::now().time_since_epoch().count();
-  return ruta.string() + ".nuevo-" + std::to_string(::getpid()) + "-" +
-         std::to_string(contador++) + "-" + std::to_string(marca % 1000000);
+  return ruta.string() + ".nuevo-" + std::to_string(::getpid()) + "-" + std::to_string(contador++) +
+         "-" + std::to_string(marca % 1000000);
 }
 
 }  // namespace
@@ -138,7 +138,8 @@ void EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen
     for (std::size_t k = 0; k < n; ++k) {
       TAviso registro = origen[k];
       IntercambiaOrdenSiHaceFalta(registro);
-      Paso(TPasoGuardado::Escribir, [&] { return EscribeTodo(nuevo.Fd(), &registro, TamanoAviso); });
+      Paso(TPasoGuardado::Escribir,
+           [&] { return EscribeTodo(nuevo.Fd(), &registro, TamanoAviso); });
     }
     Paso(TPasoGuardado::Volcar, [&] { return ::fsync(nuevo.Fd()) == 0; });
     nuevo.Cierra();

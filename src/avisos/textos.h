@@ -18,15 +18,14 @@ inline constexpr char SaltoMensaje = '\r';
 inline constexpr std::array<std::string_view, 4> SufijosUnidad = {" días", " semanas", " meses",
                                                                   " años"};
 
-inline constexpr std::array<std::string_view, 4> CabecerasRejilla = {"Fecha", "Antelación",
-                                                                     "Repetir cada...",
-                                                                     "Texto del aviso"};
+inline constexpr std::array<std::string_view, 4> CabecerasRejilla = {
+    "Fecha", "Antelación", "Repetir cada...", "Texto del aviso"};
 
 // 7 at width 2 gives "07"; a number wider than the width is written whole.
 std::string NumeroConCeros(std::uint16_t numero, std::uint8_t anchura);
 
 std::string TextoFecha(std::uint16_t dia, std::uint16_t mes, std::uint16_t ano);  // 05/03/2004
-std::string TextoAntelacion(const TAviso& aviso);                                  // "5 días"
+std::string TextoAntelacion(const TAviso& aviso);                                 // "5 días"
 std::string TextoRepeticion(const TAviso& aviso);  // "7 días", "(no repetir)"
 std::string TextoDelAviso(const TAviso& aviso);    // the notice's text in UTF-8
 

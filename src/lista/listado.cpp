@@ -13,11 +13,20 @@ std::string EscapaCampo(const std::string& texto) {
   std::string escapado;
   for (char c : texto) {
     switch (c) {
-      case '\t': escapado += "\\t"; break;
-      case '\n': escapado += "\\n"; break;
-      case '\r': escapado += "\\r"; break;
-      case '\\': escapado += "\\\\"; break;
-      default: escapado += c;
+      case '\t':
+        escapado += "\\t";
+        break;
+      case '\n':
+        escapado += "\\n";
+        break;
+      case '\r':
+        escapado += "\\r";
+        break;
+      case '\\':
+        escapado += "\\\\";
+        break;
+      default:
+        escapado += c;
     }
   }
   return escapado;
@@ -28,9 +37,12 @@ namespace {
 const char* Estado(const TRejilla& rejilla, int fila, bool fallida) {
   if (fallida) return "fecha-invalida";
   switch (rejilla.Marca(0, fila)) {
-    case MarcaCaducado: return "caducado";
-    case MarcaEnLimite: return "en-limite";
-    default: return "normal";
+    case MarcaCaducado:
+      return "caducado";
+    case MarcaEnLimite:
+      return "en-limite";
+    default:
+      return "normal";
   }
 }
 
@@ -46,7 +58,8 @@ std::string ListadoAvisos(const std::filesystem::path& fichero, TFecha hoy) {
   std::string salida;
   for (int fila = 1; fila < rejilla.RowCount(); ++fila) {
     salida += std::to_string(fila);
-    for (int col = 0; col < TRejilla::ColCount; ++col) salida += "\t" + EscapaCampo(rejilla.Texto(col, fila));
+    for (int col = 0; col < TRejilla::ColCount; ++col)
+      salida += "\t" + EscapaCampo(rejilla.Texto(col, fila));
     const bool fallida = std::find(fallidas.begin(), fallidas.end(), fila) != fallidas.end();
     salida += std::string("\t") + Estado(rejilla, fila, fallida) + "\n";
   }

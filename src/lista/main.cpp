@@ -35,7 +35,8 @@ std::optional<ostrel::TFecha> LeeFecha(std::string_view texto) {
   if (texto.size() != 10 ||
       std::sscanf(std::string(texto).c_str(), "%4d-%2u-%2u%c", &ano, &mes, &dia, &resto) != 3)
     return std::nullopt;
-  const ostrel::TFecha fecha{std::chrono::year{ano} / std::chrono::month{mes} / std::chrono::day{dia}};
+  const ostrel::TFecha fecha{std::chrono::year{ano} / std::chrono::month{mes} /
+                             std::chrono::day{dia}};
   if (!fecha.ok() || ano < 1) return std::nullopt;
   return fecha;
 }

@@ -22,7 +22,9 @@ TFecha FechaDe(const TAviso& a) { return F(a.Ano, a.Mes, a.Dia); }
 // One interval at a time, as a person would count it.
 void AvanzaUnaVez(TAviso& a) {
   switch (a.Unidad) {
-    case 3: a.Ano = static_cast<std::uint16_t>(a.Ano + a.Repeticion); break;
+    case 3:
+      a.Ano = static_cast<std::uint16_t>(a.Ano + a.Repeticion);
+      break;
     case 2:
       a.Mes = static_cast<std::uint16_t>(a.Mes + a.Repeticion);
       while (a.Mes > 12) {
@@ -60,9 +62,12 @@ TEST(EvaluaAviso, JudgesAndRollsForward) {
   const TCaso casos[] = {
       {"advance 0 is never due", Aviso(22, 12, 2026, 0), hoy, hoy, TEstadoAviso::Normal},
       {"today with advance 1 is due", Aviso(22, 12, 2026, 1), hoy, hoy, TEstadoAviso::EnLimite},
-      {"5 days ahead, advance 5", Aviso(27, 12, 2026, 5), hoy, F(2026, 12, 27), TEstadoAviso::Normal},
-      {"4 days ahead, advance 5", Aviso(26, 12, 2026, 5), hoy, F(2026, 12, 26), TEstadoAviso::EnLimite},
-      {"yesterday, one-off", Aviso(21, 12, 2026, 200), hoy, F(2026, 12, 21), TEstadoAviso::Caducado},
+      {"5 days ahead, advance 5", Aviso(27, 12, 2026, 5), hoy, F(2026, 12, 27),
+       TEstadoAviso::Normal},
+      {"4 days ahead, advance 5", Aviso(26, 12, 2026, 5), hoy, F(2026, 12, 26),
+       TEstadoAviso::EnLimite},
+      {"yesterday, one-off", Aviso(21, 12, 2026, 200), hoy, F(2026, 12, 21),
+       TEstadoAviso::Caducado},
       {"repeating, in the future", Aviso(1, 1, 2027, 11, true, 1, 1), hoy, F(2027, 1, 1),
        TEstadoAviso::EnLimite},
       {"weekly from 9 days ago, advance 5", Aviso(13, 12, 2026, 5, true, 1, 1), hoy,
@@ -95,8 +100,8 @@ TEST(EvaluaAviso, DayBeyondTheMonthsEndCountsAsItsLastDay) {
     const char* que;
     TAviso aviso;
     TFecha hoy;
-    int dia, mes, ano;   // the record afterwards
-    TFecha efectiva;     // what the row shows
+    int dia, mes, ano;  // the record afterwards
+    TFecha efectiva;    // what the row shows
     TEstadoAviso estado;
   } casos[] = {
       {"monthly 31 Jan in February", Aviso(31, 1, 2026, 5, true, 1, 2), F(2026, 2, 10), 31, 2, 2026,
@@ -125,8 +130,12 @@ TEST(EvaluaAviso, DayBeyondTheMonthsEndCountsAsItsLastDay) {
 }
 
 TEST(EvaluaAviso, UnreadableDatesThrowAndLeaveTheRecordAlone) {
-  const TAviso casos[] = {Aviso(0, 5, 2026),  Aviso(32, 5, 2026),          Aviso(1, 0, 2026),
-                          Aviso(1, 13, 2026), Aviso(1, 1, 0, 0, true, 1, 0), Aviso(1, 1, 10000),
+  const TAviso casos[] = {Aviso(0, 5, 2026),
+                          Aviso(32, 5, 2026),
+                          Aviso(1, 0, 2026),
+                          Aviso(1, 13, 2026),
+                          Aviso(1, 1, 0, 0, true, 1, 0),
+                          Aviso(1, 1, 10000),
                           Aviso(0, 0, 0)};
   for (const TAviso& caso : casos) {
     TAviso aviso = caso;

@@ -108,10 +108,8 @@ TEST_F(FicheroDatos, AFailingStepOfASaveKeepsTheOldFileWhole) {
       {TPasoGuardado::Reemplazar, 5, 5},    // ERROR_ACCESS_DENIED
       {TPasoGuardado::Reemplazar, 32, 32},  // ERROR_SHARING_VIOLATION
 #else
-      {TPasoGuardado::Crear, ENOSPC, 101},
-      {TPasoGuardado::Escribir, ENOSPC, 101},
-      {TPasoGuardado::Escribir, EIO, 1000 + EIO},
-      {TPasoGuardado::Volcar, EIO, 1000 + EIO},
+      {TPasoGuardado::Crear, ENOSPC, 101},        {TPasoGuardado::Escribir, ENOSPC, 101},
+      {TPasoGuardado::Escribir, EIO, 1000 + EIO}, {TPasoGuardado::Volcar, EIO, 1000 + EIO},
       {TPasoGuardado::Reemplazar, EACCES, 5},
 #endif
   };

@@ -16,7 +16,8 @@ TEST(Listado, RowsAsTheWindowShowsThemAndTheTotal) {
   auto avisos = std::make_unique<TObjAvisos>();
   avisos->Inicializa(MaxAvisos);
   for (const TAviso& a :
-       {Aviso(21, 12, 2026, 0, false, 0, 0, "Pasado"), Aviso(13, 12, 2026, 6, true, 1, 1, "a\tb\\c\r\n"),
+       {Aviso(21, 12, 2026, 0, false, 0, 0, "Pasado"),
+        Aviso(13, 12, 2026, 6, true, 1, 1, "a\tb\\c\r\n"),
         Aviso(1, 6, 2027, 0, false, 0, 0, "Normal"), Aviso(1, 0, 2027, 0, false, 0, 0, "Mala")})
     avisos->Anade(a);
   const auto fichero = carpeta / "Ostrel.DAT";

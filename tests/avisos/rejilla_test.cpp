@@ -72,15 +72,15 @@ TEST(AnadeFila, BuildsTheFourTextsAndTheMarks) {
   AnadeFila(r, semanal, Hoy);
   AnadeFila(r, normal, Hoy);
   ASSERT_EQ(r.RowCount(), 4);
-  EXPECT_EQ(Fila(r, 1), (std::vector<std::string>{"21/12/2026", "9 días", "(no repetir)",
-                                                   "Pagar el recibo"}));
+  EXPECT_EQ(Fila(r, 1),
+            (std::vector<std::string>{"21/12/2026", "9 días", "(no repetir)", "Pagar el recibo"}));
   EXPECT_EQ(MarcaUnica(r, 1), MarcaCaducado);
   // Rolled forward: the row and the record both show the new date.
   EXPECT_EQ(Fila(r, 2), (std::vector<std::string>{"27/12/2026", "6 días", "1 semanas", "Regar"}));
   EXPECT_EQ(semanal.Dia, 27);
   EXPECT_EQ(MarcaUnica(r, 2), MarcaEnLimite);
-  EXPECT_EQ(Fila(r, 3), (std::vector<std::string>{"05/03/2027", "1 días", "1 meses",
-                                                   "Cumpleaños"}));
+  EXPECT_EQ(Fila(r, 3),
+            (std::vector<std::string>{"05/03/2027", "1 días", "1 meses", "Cumpleaños"}));
   EXPECT_EQ(MarcaUnica(r, 3), MarcaNinguna);
   EXPECT_EQ(CuentaEnLimite(r), 1);
 }
@@ -142,7 +142,8 @@ TEST(CuentaEnLimite, CountsColumnZeroOfDataRowsOnly) {
   r.SetRowCount(151);
   r.SetFixedRows(1);
   r.SetMarca(0, 0, MarcaEnLimite);  // the header never counts
-  for (int fila = 1; fila <= 150; ++fila) r.SetMarca(0, fila, fila % 3 ? MarcaEnLimite : MarcaCaducado);
+  for (int fila = 1; fila <= 150; ++fila)
+    r.SetMarca(0, fila, fila % 3 ? MarcaEnLimite : MarcaCaducado);
   r.SetMarca(1, 3, MarcaEnLimite);
   EXPECT_EQ(CuentaEnLimite(r), 100);
 }

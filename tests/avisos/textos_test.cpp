@@ -15,8 +15,8 @@ TEST(NumeroConCeros, PadsButNeverCuts) {
     std::uint16_t n;
     std::uint8_t ancho;
     const char* esperado;
-  } casos[] = {{7, 2, "07"}, {0, 2, "00"}, {9, 4, "0009"}, {123, 2, "123"}, {65535, 0, "65535"},
-               {5, 0, "5"}};
+  } casos[] = {{7, 2, "07"},    {0, 2, "00"},        {9, 4, "0009"},
+               {123, 2, "123"}, {65535, 0, "65535"}, {5, 0, "5"}};
   for (const auto& c : casos) EXPECT_EQ(NumeroConCeros(c.n, c.ancho), c.esperado);
 }
 
@@ -31,7 +31,10 @@ TEST(TextosDeFila, AdvanceAndRepetition) {
 
 TEST(TextosDeFila, TextIsWindows1252AndNeverReadBeyondTheRecord) {
   TAviso aviso = Aviso(1, 1, 2027);
-  PonTextoAviso(aviso, "\xBF" "Ma\xF1" "ana? 5\x80");
+  PonTextoAviso(aviso,
+                "\xBF"
+                "Ma\xF1"
+                "ana? 5\x80");
   EXPECT_EQ(TextoDelAviso(aviso), "¿Mañana? 5€");
   aviso.Texto[0] = 255;
   EXPECT_EQ(TextoAviso(aviso).size(), 100u);

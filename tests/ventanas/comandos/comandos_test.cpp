@@ -34,7 +34,8 @@ using ostrel::TfrmPrgOstrel;
 
 std::vector<ostrel::TAviso> Varios(int n) {
   std::vector<ostrel::TAviso> avisos;
-  for (int i = 0; i < n; ++i) avisos.push_back(Aviso(1 + i % 28, 6, 2025, 0, "Aviso " + std::to_string(i)));
+  for (int i = 0; i < n; ++i)
+    avisos.push_back(Aviso(1 + i % 28, 6, 2025, 0, "Aviso " + std::to_string(i)));
   return avisos;
 }
 
@@ -47,11 +48,11 @@ std::string Registro(const ostrel::TAviso& aviso) {
 
 // Fills the dialog the way a person would, then presses "Aceptar".
 struct TRelleno {
-  int pasosMes = 0;            // up (<0) or down (>0) arrow presses in the month list
-  QString mesTecleado;         // or a text typed into the month list
+  int pasosMes = 0;     // up (<0) or down (>0) arrow presses in the month list
+  QString mesTecleado;  // or a text typed into the month list
   bool quitarRepeticion = false;
-  QString unidad;              // a unit to click, e.g. "Semanas"
-  QString repeticion;          // typed over the interval
+  QString unidad;      // a unit to click, e.g. "Semanas"
+  QString repeticion;  // typed over the interval
   QString texto;
 };
 
@@ -63,7 +64,8 @@ void Rellena(QWidget* ventana, const TRelleno& r) {
   if (!r.mesTecleado.isEmpty()) Teclea(dialogo->editMes, r.mesTecleado);
   if (r.quitarRepeticion) QTest::mouseClick(dialogo->chkRepetir, Qt::LeftButton);
   if (!r.unidad.isEmpty()) {
-    QListWidgetItem* item = dialogo->listaRepeticion->findItems(r.unidad, Qt::MatchExactly).value(0);
+    QListWidgetItem* item =
+        dialogo->listaRepeticion->findItems(r.unidad, Qt::MatchExactly).value(0);
     ASSERT_NE(item, nullptr);
     QTest::mouseClick(dialogo->listaRepeticion->viewport(), Qt::LeftButton, Qt::NoModifier,
                       dialogo->listaRepeticion->visualItemRect(item).center());
@@ -171,12 +173,34 @@ TEST_F(Comandos, InsertedNoticesAreStoredAsTheirRowsShowThem) {
   } casos[] = {
       {"a past weekly notice rolls forward",
        {.pasosMes = -2, .unidad = "Semanas", .repeticion = "1", .texto = "Regar"},
-       {"23/03/2024", "5 días", "1 semanas", "Regar"}, MarcaEnLimite, 23, 3, 2024, 1, 1, 1},
+       {"23/03/2024", "5 días", "1 semanas", "Regar"},
+       MarcaEnLimite,
+       23,
+       3,
+       2024,
+       1,
+       1,
+       1},
       {"a past one-off is kept and expired",
        {.pasosMes = -2, .quitarRepeticion = true, .texto = "Pasado"},
-       {"20/01/2024", "5 días", "(no repetir)", "Pasado"}, MarcaCaducado, 20, 1, 2024, 0, 7, 0},
-      {"a 100-character text is stored whole", {.texto = QString::fromStdString(cien) + "sobra"},
-       {"20/03/2024", "5 días", "7 días", cien}, MarcaEnLimite, 20, 3, 2024, 1, 7, 0},
+       {"20/01/2024", "5 días", "(no repetir)", "Pasado"},
+       MarcaCaducado,
+       20,
+       1,
+       2024,
+       0,
+       7,
+       0},
+      {"a 100-character text is stored whole",
+       {.texto = QString::fromStdString(cien) + "sobra"},
+       {"20/03/2024", "5 días", "7 días", cien},
+       MarcaEnLimite,
+       20,
+       3,
+       2024,
+       1,
+       7,
+       0},
   };
   auto ventana = Abre({});
   int fila = 0;
@@ -254,10 +278,12 @@ TEST_F(Comandos, TheDeleteQuestionShowsTheRowAndNoKeepsIt) {
     int fila;
     QString texto;
   } casos[] = {
-      {1, "¿Borro el aviso?\n\nFecha: 22/03/2024\nAntelación: 5 días\nRepetir: (no repetir)\n"
-          "Aviso: Cita"},
-      {2, "¿Borro el aviso?\n\nFecha: 20/03/2024\nAntelación: 3 días\nRepetir: 1 semanas\n"
-          "Aviso: Semanal"},
+      {1,
+       "¿Borro el aviso?\n\nFecha: 22/03/2024\nAntelación: 5 días\nRepetir: (no repetir)\n"
+       "Aviso: Cita"},
+      {2,
+       "¿Borro el aviso?\n\nFecha: 20/03/2024\nAntelación: 3 días\nRepetir: 1 semanas\n"
+       "Aviso: Semanal"},
   };
   for (const auto& caso : casos) {
     QString visto;
@@ -281,7 +307,8 @@ TEST_F(Comandos, TheDeleteQuestionShowsTheRowAndNoKeepsIt) {
 
 TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
   // B is due (22/03 with 5 days' notice); A and C are ordinary.
-  const auto a = Aviso(1, 6, 2024, 0, "A"), b = Aviso(22, 3, 2024, 5, "B"), c = Aviso(1, 7, 2024, 0, "C");
+  const auto a = Aviso(1, 6, 2024, 0, "A"), b = Aviso(22, 3, 2024, 5, "B"),
+             c = Aviso(1, 7, 2024, 0, "C");
   struct TCaso {
     int fila;
     std::vector<std::string> quedan;
@@ -368,8 +395,7 @@ TEST_F(Comandos, AfterAFailedLoadChangesAreRefused) {
   }
   const std::string antes = carpeta.Bytes();
   std::unique_ptr<TfrmPrgOstrel> ventana;
-  ConModal([&] { ventana = prueba::Abre(carpeta); },
-           [](QWidget* caja) { PulsaBoton(caja, "OK"); });
+  ConModal([&] { ventana = prueba::Abre(carpeta); }, [](QWidget* caja) { PulsaBoton(caja, "OK"); });
   Muestra(*ventana);
   QString texto;
   ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); },

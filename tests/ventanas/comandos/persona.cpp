@@ -55,7 +55,8 @@ void AlAbrirseMenu(std::function<void(QMenu*)> respuesta) {
 void EligeEnMenu(QMenu* menu, const QString& texto) {
   for (QAction* accion : menu->actions()) {
     if (accion->text().remove(QLatin1Char('&')) == texto) {
-      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(accion).center());
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                        menu->actionGeometry(accion).center());
       return;
     }
   }
