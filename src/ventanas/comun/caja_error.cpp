@@ -1,24 +1,14 @@
 #include "caja_error.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include "avisos/errores.h"
-#include "avisos/textos.h"
-#include "qtexto.h"
+#include "caja_ok.h"
 
 namespace ostrel {
 
 void MuestraCajaError(std::string_view mensaje) {
-  QMessageBox caja(QMessageBox::Critical, QTexto(TituloAplicacion),
-                   QTextoMensaje(TextoCajaError(mensaje)), QMessageBox::NoButton,
-                   QApplication::activeWindow());
-  QPushButton* ok = caja.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  caja.setDefaultButton(ok);
-  caja.setEscapeButton(ok);
-  caja.setTextFormat(Qt::PlainText);
-  caja.exec();
+  MuestraCajaOk(QMessageBox::Critical, TextoCajaError(mensaje), QApplication::activeWindow());
 }
 
 }  // namespace ostrel

@@ -1,0 +1,27 @@
+#include "aplicacion.h"
+
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "avisos/textos.h"
+#include "qtexto.h"
+
+namespace ostrel {
+
+void PreparaAplicacion(QApplication& aplicacion) {
+  QApplication::setApplicationName(QTexto(TituloAplicacion));
+  QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/ostrel/ostrel.xpm")));
+  auto* traductor = new QTranslator(&aplicacion);
+  if (traductor->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(traductor);
+}
+
+std::filesystem::path RutaDelPrograma() {
+  return std::filesystem::path(QApplication::applicationFilePath().toStdU16String());
+}
+
+}  // namespace ostrel
