@@ -22,9 +22,11 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(OSTREL_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(OSTREL_WINE)
   # No display: the first start builds the prefix (no Mono, no Gecko) without any window.
+  # A UTF-8 locale lets Wine give any Windows file name a Unix one, whatever the caller's.
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${CMAKE_COMMAND} -E env
       --unset=DISPLAY --unset=WAYLAND_DISPLAY
+      LC_ALL=C.UTF-8
       WINEPREFIX=${CMAKE_BINARY_DIR}/wine
       WINEDEBUG=-all
       "WINEDLLOVERRIDES=mscoree,mshtml="

@@ -19,7 +19,7 @@ servidor=$(dirname "$wine")/wineserver
 [ -x "$servidor" ] || servidor=wineserver
 como_usuario() {
   setpriv --reuid=65534 --regid=65534 --clear-groups \
-    env -u DISPLAY -u WAYLAND_DISPLAY HOME="$carpeta" WINEPREFIX="$carpeta/wine" WINEDEBUG=-all \
+    env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 HOME="$carpeta" WINEPREFIX="$carpeta/wine" WINEDEBUG=-all \
     WINEDLLOVERRIDES=mscoree,mshtml= "$@"
 }
 resultado=0
