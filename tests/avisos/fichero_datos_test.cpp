@@ -16,6 +16,7 @@
 #include "avisos/errores.h"
 #include "avisos/obj_avisos.h"
 #include "carpeta_temporal.h"
+#include "prueba_fichero.h"
 
 using namespace ostrel;
 using prueba::AvisoMarcado;
@@ -30,35 +31,7 @@ constexpr int CarpetaAusente = 3;  // ERROR_PATH_NOT_FOUND, as the system says i
 constexpr int CarpetaAusente = 2;
 #endif
 
-class FicheroDatos : public ::testing::Test {
- protected:
-  FicheroDatos() {
-    avisos->Inicializa(MaxAvisos);
-    antiguo = Bytes(AvisoMarcado(1)) + Bytes(AvisoMarcado(2));
-    prueba::EscribeBytes(fichero, antiguo);
-  }
-  ~FicheroDatos() override { FijaGanchoGuardado(nullptr); }
-
-  int Codigo(const std::function<void()>& operacion) {
-    try {
-      operacion();
-    } catch (const TErrorEntradaSalida& error) {
-      return error.Codigo();
-    }
-    return 0;
-  }
-  // Only the data file is left in the folder: no temporary file stays behind.
-  std::size_t FicherosEnCarpeta() const {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(carpeta.Ruta())) ++n;
-    return n;
-  }
-
-  prueba::TCarpetaTemporal carpeta;
-  std::filesystem::path fichero = carpeta / "Ostrel.DAT";
-  std::string antiguo;
-  std::unique_ptr<TObjAvisos> avisos = std::make_unique<TObjAvisos>();
-};
+class FicheroDatos : public prueba::TPruebaFichero {};
 
 TEST_F(FicheroDatos, ReadOnlyFileRefusesLoadAndSaveWithCode5) {
   prueba::QuitaPermisoEscritura(fichero);

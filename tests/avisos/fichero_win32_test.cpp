@@ -10,6 +10,7 @@
 #include "avisos/fichero_datos.h"
 #include "avisos/obj_avisos.h"
 #include "carpeta_temporal.h"
+#include "prueba_fichero.h"
 
 using namespace ostrel;
 using prueba::AvisoMarcado;
@@ -35,33 +36,7 @@ class TOtroPrograma {
   HANDLE FAsa;
 };
 
-class FicheroWin32 : public ::testing::Test {
- protected:
-  FicheroWin32() {
-    avisos->Inicializa(MaxAvisos);
-    antiguo = Bytes(AvisoMarcado(1)) + Bytes(AvisoMarcado(2));
-    prueba::EscribeBytes(fichero, antiguo);
-  }
-
-  int Codigo(const std::function<void()>& operacion) {
-    try {
-      operacion();
-    } catch (const TErrorEntradaSalida& error) {
-      return error.Codigo();
-    }
-    return 0;
-  }
-  std::size_t FicherosEnCarpeta() const {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(carpeta.Ruta())) ++n;
-    return n;
-  }
-
-  prueba::TCarpetaTemporal carpeta;
-  std::filesystem::path fichero = carpeta / "Ostrel.DAT";
-  std::string antiguo;
-  std::unique_ptr<TObjAvisos> avisos = std::make_unique<TObjAvisos>();
-};
+class FicheroWin32 : public prueba::TPruebaFichero {};
 
 TEST_F(FicheroWin32, AFileHeldWithoutSharingFailsWithCode32) {
   TOtroPrograma otro(fichero, 0);
