@@ -8,6 +8,7 @@
 #include <string>
 
 #include "avisos/errores.h"
+#include "fechas_prueba.h"
 
 namespace {
 
@@ -15,12 +16,8 @@ using namespace std::chrono;
 using ostrel::TCalendario;
 using ostrel::TFecha;
 
-constexpr TFecha Fecha(int ano, unsigned mes, unsigned dia) { return year{ano} / mes / dia; }
-
-std::string Texto(TFecha f) {
-  return std::to_string(int{f.year()}) + "-" + std::to_string(unsigned{f.month()}) + "-" +
-         std::to_string(unsigned{f.day()});
-}
+using prueba::Fecha;
+using prueba::Texto;
 
 // The calendar at the size the dialog gives it.
 struct Calendario : ::testing::Test {

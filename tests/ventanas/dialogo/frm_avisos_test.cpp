@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "fechas_prueba.h"
 #include "modal.h"
 #include "ventanas/comun/pitido.h"
 #include "ventanas/dialogo/calendario.h"
@@ -30,12 +31,8 @@ using namespace std::chrono;
 using ostrel::TFecha;
 using ostrel::TfrmAvisos;
 
-constexpr TFecha Fecha(int ano, unsigned mes, unsigned dia) { return year{ano} / mes / dia; }
-
-std::string Texto(TFecha f) {
-  return std::to_string(int{f.year()}) + "-" + std::to_string(unsigned{f.month()}) + "-" +
-         std::to_string(unsigned{f.day()});
-}
+using prueba::Fecha;
+using prueba::Texto;
 
 const char* const Meses[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                              "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
