@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "avisos/textos.h"
+#include "fuente_ventanas.h"
 #include "qtexto.h"
 
 namespace ostrel {
@@ -14,6 +15,7 @@ void PreparaAplicacion(QApplication& aplicacion) {
   QApplication::setApplicationName(QTexto(TituloAplicacion));
   QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/ostrel/ostrel.xpm")));
+  CargaFuenteVentanas(RutaDelPrograma());
   auto* traductor = new QTranslator(&aplicacion);
   if (traductor->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -1,6 +1,6 @@
 #pragma once
-// What the program sets up before its main window: title, version, icon, and Qt's own box
-// buttons (Yes, No, Cancel) in Spanish where that translation is installed.
+// What the program sets up before its main window: title, version, icon, the windows' font,
+// and Qt's own box buttons (Yes, No, Cancel) in Spanish where that translation is installed.
 
 #include <QApplication>
 #include <filesystem>

@@ -11,6 +11,7 @@
 #include "campo_numero.h"
 #include "lista_desplegable.h"
 #include "validador_cp1252.h"
+#include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/protege.h"
 
 namespace ostrel {
@@ -52,12 +53,7 @@ TfrmAvisos::TfrmAvisos(TFecha hoy, QWidget* propietario)
   setWindowTitle(QStringLiteral("Aviso"));
   setFixedSize(442, 303);
   setBackgroundRole(QPalette::Button);
-  QFont letra = font();
-  // The layout is measured for this face; elsewhere the nearest in width.
-  letra.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                     QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), letra.family()});
-  letra.setPixelSize(11);
-  setFont(letra);
+  setFont(FuenteVentanas());
 
   lblFecha = CreaEtiqueta(this, "lblFecha", QStringLiteral("Fecha del aviso:"), 16, 12, 81, 17);
   editMes = Coloca(

@@ -11,7 +11,7 @@
 #include "avisos/ruta_datos.h"
 #include "avisos/textos.h"
 #include "frm_sobre_el_programa.h"
-#include "fuente_ventanas.h"
+#include "ventanas/comun/fuente_ventanas.h"
 #include "rejilla_avisos.h"
 #include "ventanas/comun/mensaje.h"
 #include "ventanas/comun/pitido.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "fuente_ventanas.h"
+#include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/protege.h"
 
 namespace ostrel {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs a command on the xcb platform against an X server of its own:
+#   con_xvfb.sh WIDTHxHEIGHT command [arguments...]
+# Xvfb picks a free display itself (-displayfd), so runs may go in parallel. Per-user folders
+# point into a temporary folder that goes away with the server.
+set -euo pipefail
+tamano=$1
+shift
+carpeta=$(mktemp -d)
+xvfb=
+termina() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$carpeta"
+}
+trap termina EXIT
+mkfifo "$carpeta/pantalla"
+Xvfb -displayfd 3 -screen 0 "${tamano}x24" -nolisten tcp -noreset \
+  3>"$carpeta/pantalla" 2>"$carpeta/xvfb.log" &
+xvfb=$!
+if ! read -r -t 30 numero <"$carpeta/pantalla"; then
+  echo "Xvfb did not start:" >&2
+  cat "$carpeta/xvfb.log" >&2
+  exit 1
+fi
+mkdir -p "$carpeta/casa" "$carpeta/run"
+chmod 700 "$carpeta/run"
+export DISPLAY=":$numero" QT_QPA_PLATFORM=xcb HOME="$carpeta/casa" \
+  XDG_DATA_HOME="$carpeta/casa/.local/share" XDG_CONFIG_HOME="$carpeta/casa/.config" \
+  XDG_CACHE_HOME="$carpeta/casa/.cache" XDG_RUNTIME_DIR="$carpeta/run"
+"$@"

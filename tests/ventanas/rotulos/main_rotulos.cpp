@@ -1,0 +1,18 @@
+// gtest main for the caption tests: the application set up as the program sets it up, so the
+// windows draw with the font the program really finds.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+
+#include "ventanas/comun/aplicacion.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+  QApplication aplicacion(argc, argv);
+  ostrel::PreparaAplicacion(aplicacion);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
