@@ -2,42 +2,77 @@
 # Sets up what is missing, then builds and runs every test: the program and its tests, the core
 # under AddressSanitizer + UndefinedBehaviorSanitizer, a bounded fuzzing run, and the Windows
 # build of the core under Wine.
-set -euo pipefail
+#
+# One line per step; each step's whole output goes to build/logs/<step>.log, which a failing
+# step names. To add a step: paso <name> <command...> (a name fit for a file name).
+set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/dependencias.sh
 
+logs=build/logs
+mkdir -p "$logs"
+# At most six jobs: the build is small and the tests share the machine's display and disk.
 trabajos=$(nproc)
+[ "$trabajos" -gt 6 ] && trabajos=6
 fallos=()
+
+# The window tests start Qt, which wants a private runtime folder; a desktop session has one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_RUNTIME_DIR" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-runtime.XXXXXX")
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+
+# Runs one step with its output in its log, then prints one line: the outcome, the time taken
+# and, for a test run, ctest's count.
 paso() {
-  echo
-  echo "=== $1"
+  local nombre=$1 log=$logs/$1.log inicio=$SECONDS estado resumen=""
   shift
-  "$@" || fallos+=("$*")
+  printf '%-12s ' "$nombre"
+  "$@" >"$log" 2>&1
+  estado=$?
+  # ctest's "100% tests passed, 0 tests failed out of 118", as "118 tests".
+  resumen=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$log" |
+    tail -n 1 | awk '{ print ($1 == 0 ? $2 " tests" : $1 " of " $2 " tests failed") }')
+  if grep -q 'tests did not run' "$log"; then
+    resumen="$resumen, $(grep -cE '^[[:space:]]*[0-9]+ - .*\((Skipped|Disabled|Not Run)\)' "$log") skipped"
+  fi
+  if [ "$estado" -eq 0 ]; then
+    printf 'ok      %4ds  %s\n' $((SECONDS - inicio)) "$resumen"
+  else
+    printf 'FAILED  %4ds  %s  (exit %d, log: %s)\n' $((SECONDS - inicio)) "$resumen" "$estado" "$log"
+    fallos+=("$nombre")
+  fi
+  return 0
 }
 
-paso "Program, tools and tests" bash -c "
-  cmake --preset ostrel >/dev/null && cmake --build --preset ostrel -j$trabajos &&
-  ctest --preset ostrel -j$trabajos"
+# A CMake preset configured, built and tested.
+preset() {
+  cmake --preset "$1" && cmake --build --preset "$1" -j"$trabajos" &&
+    ctest --preset "$1" -j"$trabajos"
+}
 
-paso "Core under ASan + UBSan" bash -c "
-  cmake --preset sanitizers >/dev/null && cmake --build --preset sanitizers -j$trabajos &&
-  ctest --preset sanitizers -j$trabajos"
+fuzz() {
+  cmake --preset fuzz && cmake --build --preset fuzz -j"$trabajos" &&
+    mkdir -p build/fuzz/corpus &&
+    build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
+      build/fuzz/corpus fuzz/semillas
+}
 
-paso "Fuzzing the data file loader and the row evaluation (60 s)" bash -c "
-  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j$trabajos &&
-  mkdir -p build/fuzz/corpus &&
-  build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
-    build/fuzz/corpus fuzz/semillas 2>&1 | tail -n 12"
-
-if [ -f cmake/mingw-w64.cmake ] && grep -q CMAKE_SYSTEM_NAME cmake/mingw-w64.cmake; then
-  paso "Windows build of the core, tested under Wine" bash -c "
-    cmake --preset windows >/dev/null && cmake --build --preset windows -j$trabajos &&
-    ctest --preset windows -j$trabajos"
-fi
-
-echo
+paso dependencias scripts/dependencias.sh
 if [ ${#fallos[@]} -gt 0 ]; then
-  printf 'FAILED: %s\n' "${fallos[@]}"
+  echo "Could not install what the build needs: see $logs/dependencias.log"
   exit 1
 fi
-echo "All test runs passed."
+paso ostrel preset ostrel
+paso sanitizers preset sanitizers
+paso fuzz fuzz
+if [ -f cmake/mingw-w64.cmake ] && grep -q CMAKE_SYSTEM_NAME cmake/mingw-w64.cmake; then
+  paso windows preset windows
+fi
+
+if [ ${#fallos[@]} -gt 0 ]; then
+  echo "FAILED: ${fallos[*]}"
+  exit 1
+fi
+echo "All steps passed."

@@ -65,7 +65,7 @@ void EscribeAvisos(const std::string& programa) {
     ostrel::PonTextoAviso(aviso, "Aviso de prueba numero " + std::to_string(i + 1));
     avisos.Anade(aviso);
   }
-  avisos.Guarda(ostrel::RutaDatos(programa));
+  avisos.Guarda(ostrel::RutaJuntoAlPrograma(programa));
 }
 
 struct TMedida {

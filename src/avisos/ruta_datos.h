@@ -1,10 +1,35 @@
 #pragma once
+// Where the notices live: beside the program when that is the user's own place for it (a data
+// file already there, or a folder the user can write), otherwise in the per-user data folder.
 
 #include <filesystem>
 
 namespace ostrel {
 
 // The data file beside the program: its file name cut at the last dot, with ".DAT" put there.
+std::filesystem::path RutaJuntoAlPrograma(const std::filesystem::path& programa);
+
+// The per-user data folder: $XDG_DATA_HOME/ostrel (an absolute $XDG_DATA_HOME only), else
+// $HOME/.local/share/ostrel; on Windows %LOCALAPPDATA%\Ostrel. Empty when neither is set.
+std::filesystem::path CarpetaDatosUsuario();
+
+// The program lies in the bin folder of an installation, found by the desktop entry that
+// every installation puts in ../share/applications. Such a folder is never a portable copy's,
+// even when root, who may write anywhere, runs it.
+bool ProgramaInstalado(const std::filesystem::path& programa);
+
+// The folder can be written by this process (the effective user, on POSIX).
+bool CarpetaEscribible(const std::filesystem::path& carpeta);
+
+// The data file the program at `programa` uses:
+//  1. the one beside it, when that file exists;
+//  2. else beside it too, when its folder can be written and it is not an installed copy;
+//  3. else Ostrel.DAT in CarpetaDatosUsuario() (beside the program when there is none).
 std::filesystem::path RutaDatos(const std::filesystem::path& programa);
+
+// Before a save: a data file in the per-user data folder gets the folders on its way that do
+// not exist yet, open to their owner only on POSIX (a failure throws TErrorEntradaSalida).
+// Any other folder is the user's own business: one that vanished is not made again.
+void PreparaCarpetaDatos(const std::filesystem::path& fichero);
 
 }  // namespace ostrel

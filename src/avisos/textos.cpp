@@ -38,6 +38,11 @@ std::string TextoAlertaEnLimite(std::uint16_t enLimite) {
          " en el límite.";
 }
 
+std::string TextoFicheroEnUso(const std::filesystem::path& fichero) {
+  const std::u8string ruta = fichero.u8string();
+  return "Fichero de datos: " + std::string(ruta.begin(), ruta.end());
+}
+
 std::string TextoConfirmacionBorrado(const TRejilla& rejilla, int fila) {
   std::string texto = "¿Borro el aviso?";
   texto += SaltoMensaje;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ std::string TextoDelAviso(const TAviso& aviso);    // the notice's text in UTF-8
 
 std::string TextoTotal(std::uint16_t numAvisos);          // "TOTAL: 3 avisos."
 std::string TextoAlertaEnLimite(std::uint16_t enLimite);  // "Hay 2 avisos en el límite."
+
+// The total line's tooltip: "Fichero de datos: /home/ana/.local/share/ostrel/Ostrel.DAT".
+std::string TextoFicheroEnUso(const std::filesystem::path& fichero);
 
 // The delete question, from the four texts of the row as shown.
 std::string TextoConfirmacionBorrado(const TRejilla& rejilla, int fila);

@@ -2,9 +2,72 @@
 
 #include <gtest/gtest.h>
 
-using ostrel::RutaDatos;
+#include <cstdlib>
+#include <optional>
+#include <string>
 
-TEST(RutaDatos, CutsTheFileNameAtItsLastDot) {
+#include "avisos/errores.h"
+#include "carpeta_temporal.h"
+
+namespace fs = std::filesystem;
+using ostrel::CarpetaDatosUsuario;
+using ostrel::RutaDatos;
+using ostrel::RutaJuntoAlPrograma;
+
+namespace {
+
+// Sets (or, with nullopt, removes) one environment variable for the test's length.
+class TVariable {
+ public:
+  TVariable(const char* nombre, std::optional<std::string> valor) : FNombre(nombre) {
+    if (const char* antes = std::getenv(nombre)) FAntes = antes;
+    Pon(valor);
+  }
+  ~TVariable() { Pon(FAntes); }
+  TVariable(const TVariable&) = delete;
+  TVariable& operator=(const TVariable&) = delete;
+
+ private:
+  void Pon(const std::optional<std::string>& valor) {
+#ifdef _WIN32
+    _putenv_s(FNombre.c_str(), valor ? valor->c_str() : "");
+#else
+    if (valor)
+      ::setenv(FNombre.c_str(), valor->c_str(), 1);
+    else
+      ::unsetenv(FNombre.c_str());
+#endif
+  }
+  std::string FNombre;
+  std::optional<std::string> FAntes;
+};
+
+// A program in a folder of its own, and a per-user data folder that does not exist yet.
+struct TInstalacion {
+  prueba::TCarpetaTemporal raiz;
+  fs::path bin = raiz / "bin";
+  fs::path programa = bin / "Ostrel";
+  fs::path datosUsuario = raiz / "datos";
+#ifdef _WIN32
+  TVariable xdg{"LOCALAPPDATA", datosUsuario.string()};
+  static constexpr const char* Subcarpeta = "Ostrel";
+#else
+  TVariable xdg{"XDG_DATA_HOME", datosUsuario.string()};
+  static constexpr const char* Subcarpeta = "ostrel";
+#endif
+  TInstalacion() { fs::create_directory(bin); }
+  fs::path Junto() const { return bin / "Ostrel.DAT"; }
+  fs::path DeUsuario() const { return datosUsuario / Subcarpeta / "Ostrel.DAT"; }
+  // What every installation puts beside the bin folder.
+  void MarcaInstalada() const {
+    fs::create_directories(raiz / "share" / "applications");
+    prueba::EscribeBytes(raiz / "share" / "applications" / "ostrel.desktop", "[Desktop Entry]\n");
+  }
+};
+
+}  // namespace
+
+TEST(RutaDatos, BesideTheProgramCutsTheFileNameAtItsLastDot) {
   struct {
     const char* programa;
     const char* datos;
@@ -13,5 +76,122 @@ TEST(RutaDatos, CutsTheFileNameAtItsLastDot) {
                {"/opt/v1.2/Ostrel", "/opt/v1.2/Ostrel.DAT"},
                {"/opt/a.b.c", "/opt/a.b.DAT"},
                {"/opt/Ostrel.", "/opt/Ostrel.DAT"}};
-  for (const auto& c : casos) EXPECT_EQ(RutaDatos(c.programa), std::filesystem::path(c.datos));
+  for (const auto& c : casos)
+    EXPECT_EQ(RutaJuntoAlPrograma(c.programa), fs::path(c.datos)) << c.programa;
+}
+
+#ifndef _WIN32
+TEST(RutaDatos, PerUserFolderFollowsXdgDataHomeElseHome) {
+  struct {
+    std::optional<std::string> xdg, home;
+    const char* carpeta;
+  } casos[] = {
+      {"/x/datos", "/casa/ana", "/x/datos/ostrel"},
+      {std::nullopt, "/casa/ana", "/casa/ana/.local/share/ostrel"},
+      {"", "/casa/ana", "/casa/ana/.local/share/ostrel"},
+      {"datos/relativo", "/casa/ana", "/casa/ana/.local/share/ostrel"},  // relative: ignored
+      {std::nullopt, std::nullopt, ""},
+      {std::nullopt, "relativa", ""},
+  };
+  for (const auto& c : casos) {
+    TVariable xdg("XDG_DATA_HOME", c.xdg);
+    TVariable home("HOME", c.home);
+    EXPECT_EQ(CarpetaDatosUsuario(), fs::path(c.carpeta))
+        << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
+  }
+}
+#else
+TEST(RutaDatos, PerUserFolderIsLocalAppData) {
+  TVariable local("LOCALAPPDATA", "C:\\Users\\ana\\AppData\\Local");
+  EXPECT_EQ(CarpetaDatosUsuario(), fs::path(L"C:\\Users\\ana\\AppData\\Local\\Ostrel"));
+}
+#endif
+
+TEST(RutaDatos, AWritableFolderKeepsAPortableCopysNoticesBesideIt) {
+  TInstalacion i;
+  EXPECT_EQ(RutaDatos(i.programa), i.Junto());
+  EXPECT_FALSE(fs::exists(i.datosUsuario));
+}
+
+#ifndef _WIN32
+// Root may write anywhere: the unwritable cases run as an ordinary user.
+TEST(RutaDatos, AnUnwritableFolderSendsTheNoticesToThePerUserFolder) {
+  TInstalacion i;
+  prueba::QuitaPermisoEscritura(i.bin);
+  const auto esperado = i.DeUsuario();
+  EXPECT_EQ(
+      prueba::EnProcesoSinPrivilegios([&] { return RutaDatos(i.programa) == esperado ? 0 : 1; }),
+      0);
+}
+
+TEST(RutaDatos, AnExistingFileBesideTheProgramIsUsedEvenInAnUnwritableFolder) {
+  TInstalacion i;
+  prueba::EscribeBytes(i.Junto(), "");
+  prueba::QuitaPermisoEscritura(i.bin);
+  const auto esperado = i.Junto();
+  EXPECT_EQ(
+      prueba::EnProcesoSinPrivilegios([&] { return RutaDatos(i.programa) == esperado ? 0 : 1; }),
+      0);
+}
+
+TEST(RutaDatos, WithNoPerUserFolderTheNoticesStayBesideTheProgram) {
+  TInstalacion i;
+  prueba::QuitaPermisoEscritura(i.bin);
+  const auto esperado = i.Junto();
+  EXPECT_EQ(prueba::EnProcesoSinPrivilegios([&] {
+              ::unsetenv("XDG_DATA_HOME");
+              ::unsetenv("HOME");
+              return RutaDatos(i.programa) == esperado ? 0 : 1;
+            }),
+            0);
+}
+#endif
+
+// ~/.local/bin is the user's own folder and root may write /usr/bin: an installed copy keeps
+// its notices per user all the same, and its data file is not lost with a reinstall.
+TEST(RutaDatos, AnInstalledCopyUsesThePerUserFolderThoughItsFolderIsWritable) {
+  TInstalacion i;
+  i.MarcaInstalada();
+  ASSERT_TRUE(ostrel::CarpetaEscribible(i.bin));
+  EXPECT_EQ(RutaDatos(i.programa), i.DeUsuario());
+}
+
+TEST(RutaDatos, AnInstalledCopyStillUsesADataFileAlreadyBesideIt) {
+  TInstalacion i;
+  i.MarcaInstalada();
+  prueba::EscribeBytes(i.Junto(), "");
+  EXPECT_EQ(RutaDatos(i.programa), i.Junto());
+}
+
+TEST(RutaDatos, ADirectoryNamedLikeTheDataFileIsNoDataFile) {
+  TInstalacion i;
+  i.MarcaInstalada();
+  fs::create_directory(i.Junto());
+  EXPECT_EQ(RutaDatos(i.programa), i.DeUsuario());
+}
+
+TEST(RutaDatos, TheFirstSaveMakesTheMissingFoldersForItsOwnerOnly) {
+  TInstalacion i;
+  const auto fichero = i.DeUsuario();
+  ostrel::PreparaCarpetaDatos(fichero);
+  ASSERT_TRUE(fs::is_directory(fichero.parent_path()));
+  EXPECT_FALSE(fs::exists(fichero));
+#ifndef _WIN32
+  for (const auto& carpeta : {i.datosUsuario, fichero.parent_path()})
+    EXPECT_EQ(fs::status(carpeta).permissions(), fs::perms::owner_all) << carpeta;
+#endif
+  ostrel::PreparaCarpetaDatos(fichero);  // already there: nothing to do
+}
+
+TEST(RutaDatos, AFolderThatCannotBeMadeIsAnInputOutputError) {
+  TInstalacion i;
+  prueba::EscribeBytes(i.datosUsuario, "");  // a file where the folder should be
+  EXPECT_THROW(ostrel::PreparaCarpetaDatos(i.DeUsuario()), ostrel::TErrorEntradaSalida);
+}
+
+TEST(RutaDatos, AFolderBesideTheProgramThatVanishedIsNotMadeAgain) {
+  TInstalacion i;
+  fs::remove(i.bin);
+  ostrel::PreparaCarpetaDatos(i.Junto());
+  EXPECT_FALSE(fs::exists(i.bin));
 }

@@ -94,6 +94,7 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& programa) {
   for (int col = 0; col < TRejilla::ColCount; ++col)
     FRejilla.SetTexto(col, 0, std::string(CabecerasRejilla[col]));
   FFicheroDatos = RutaDatos(programa);
+  lblTotalAvisos->setToolTip(QTexto(TextoFicheroEnUso(FFicheroDatos)));
   FAvisos = std::make_unique<TObjAvisos>();
   FAvisos->Inicializa(FCapacidad);
   FAvisos->Carga(FFicheroDatos);
@@ -129,7 +130,10 @@ void TfrmPrgOstrel::ActualizaRejilla() { gridAvisos->Sincroniza(); }
 
 void TfrmPrgOstrel::btnTerminarClick() {
   Protege([&] {
-    if (FAvisos->Modificado()) FAvisos->Guarda(FFicheroDatos);
+    if (FAvisos->Modificado()) {
+      PreparaCarpetaDatos(FFicheroDatos);
+      FAvisos->Guarda(FFicheroDatos);
+    }
     FTerminando = true;
     close();
     FTerminando = false;
