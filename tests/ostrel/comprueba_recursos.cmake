@@ -61,7 +61,7 @@ if(NOT idiomas STREQUAL "LANGUAGE 10, 3")
 endif()
 
 # The Linux side: the desktop entry starts the program under its name and icon.
-file(READ "${FUENTES}/ostrel.desktop" escritorio)
+file(READ "${FUENTES}/escritorio/ostrel.desktop.in" escritorio)
 foreach(linea "Type=Application" "Name=Ostrel" "Exec=Ostrel" "Icon=ostrel")
   string(FIND "${escritorio}" "\n${linea}\n" donde)
   if(donde EQUAL -1)
