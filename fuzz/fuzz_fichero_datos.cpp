@@ -13,11 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "avisos/anade_fila.h"
 #include "avisos/aviso.h"
 #include "avisos/errores.h"
+#include "avisos/lista_avisos.h"
 #include "avisos/obj_avisos.h"
-#include "avisos/rejilla.h"
 
 namespace {
 
@@ -70,10 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
   avisos->Guarda(fichero);
   Comprueba(Lee(fichero) == contenido.substr(0, registros * TamanoAviso));
 
-  TRejilla rejilla;
-  ConstruyeFilas(*avisos, rejilla, hoy);
-  Comprueba(rejilla.RowCount() == static_cast<int>(registros) + 1);
-  CuentaEnLimite(rejilla);
-  while (rejilla.RowCount() > 1) BorraFila(rejilla, 1);
+  // The list as the window opens it: one row per record, a later day judged as a fresh
+  // start would, every row deleted again.
+  TFecha dia = hoy;
+  TListaAvisos lista([&dia] { return dia; });
+  const TApertura apertura = lista.Abre(fichero);
+  Comprueba(apertura.Cargada && lista.Rejilla().RowCount() == static_cast<int>(registros) + 1);
+  Comprueba(apertura.EnLimite == lista.CuentaEnLimite());
+  dia = TFecha{sys_days{hoy} + days{datos[0] % 400}};
+  lista.Rejuzga();
+  Comprueba(lista.Rejilla().RowCount() == static_cast<int>(registros) + 1);
+  Comprueba(!lista.NecesitaGuardar());
+  while (lista.NumAvisos() > 0) Comprueba(lista.Borra(1) == TNegativa::Ninguna);
+  Comprueba(lista.Rejilla().RowCount() == 1);
   return 0;
 }

@@ -4,9 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "avisos/anade_fila.h"
+#include "avisos/lista_avisos.h"
 #include "avisos/obj_avisos.h"
 #include "avisos/rejilla.h"
 
@@ -36,14 +40,21 @@ void CargaEvaluaGuarda(benchmark::State& estado) {
   avisos->Inicializa(MaxAvisos);
   for (int i = 0; i < MaxAvisos; ++i) avisos->Anade(Diario(i));
   avisos->Guarda(fichero);
+  std::string original;
+  {
+    std::ifstream entrada(fichero, std::ios::binary);
+    original.assign(std::istreambuf_iterator<char>(entrada), {});
+  }
   const TFecha hoy = year{2026} / 12 / 22;
   for (auto _ : estado) {
-    avisos->Carga(fichero);
-    TRejilla rejilla;
-    ConstruyeFilas(*avisos, rejilla, hoy);
-    avisos->Anade(avisos->Aviso(1));
-    avisos->Guarda(fichero);
-    benchmark::DoNotOptimize(rejilla);
+    TListaAvisos lista([hoy] { return hoy; });
+    lista.Abre(fichero);
+    lista.Guarda();
+    benchmark::DoNotOptimize(lista.Rejilla());
+    // The save wrote the rolled dates: give the next round the notices from year 1 again.
+    estado.PauseTiming();
+    std::ofstream(fichero, std::ios::binary | std::ios::trunc) << original;
+    estado.ResumeTiming();
   }
   std::filesystem::remove_all(carpeta);
 }

@@ -14,7 +14,7 @@ class TObjAvisos {
   // Gives the store capacity n (at most MaxAvisos) and empties it.
   void Inicializa(std::uint16_t n);
   // Empties the store and loads the file at ruta, if there is one. A failure, or a file of more
-  // than MaxAvisos notices, leaves the store empty and bars every later Guarda. The program
+  // notices than the capacity, leaves the store empty and bars every later Guarda. The program
   // opens the file for writing too, so a read-only file fails here rather than at the save.
   void Carga(const std::filesystem::path& ruta, TModoLectura modo = TModoLectura::Escritura);
   // Replaces the file at ruta by the stored notices, all or nothing.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "avisos/anade_fila.h"
-#include "avisos/obj_avisos.h"
-#include "avisos/rejilla.h"
+#include "avisos/errores.h"
+#include "avisos/lista_avisos.h"
 #include "avisos/textos.h"
 
 namespace ostrel {
@@ -49,12 +48,12 @@ const char* Estado(const TRejilla& rejilla, int fila, bool fallida) {
 }  // namespace
 
 std::string ListadoAvisos(const std::filesystem::path& fichero, TFecha hoy) {
-  static TObjAvisos avisos;  // 39 KB: keep it off the stack
-  avisos.Inicializa(MaxAvisos);
-  avisos.Carga(fichero, TModoLectura::SoloLectura);
+  TListaAvisos lista([hoy] { return hoy; });
+  const TApertura apertura = lista.Abre(fichero, TModoLectura::SoloLectura);
+  if (!apertura.Cargada) throw TError(apertura.Error);
 
-  TRejilla rejilla;
-  const std::vector<int> fallidas = ConstruyeFilas(avisos, rejilla, hoy);
+  const TRejilla& rejilla = lista.Rejilla();
+  const std::vector<int>& fallidas = lista.FilasIlegibles();
   std::string salida;
   for (int fila = 1; fila < rejilla.RowCount(); ++fila) {
     salida += std::to_string(fila);
@@ -63,7 +62,7 @@ std::string ListadoAvisos(const std::filesystem::path& fichero, TFecha hoy) {
     const bool fallida = std::find(fallidas.begin(), fallidas.end(), fila) != fallidas.end();
     salida += std::string("\t") + Estado(rejilla, fila, fallida) + "\n";
   }
-  salida += TextoTotal(avisos.NumAvisos()) + "\n";
+  salida += TextoTotal(lista.NumAvisos()) + "\n";
   return salida;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "avisos/fecha.h"
+#include "avisos/reloj.h"
 #include "ventanas/comun/aplicacion.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
 
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
   // Creating the window loads the data file and builds every row before anything is shown.
-  ostrel::TfrmPrgOstrel frmPrgOstrel(ostrel::RutaDelPrograma(), ostrel::HoyLocal());
+  ostrel::TfrmPrgOstrel frmPrgOstrel(ostrel::RutaDelPrograma(), ostrel::RelojLocal());
   frmPrgOstrel.show();
   return QApplication::exec();
 }

@@ -7,12 +7,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "avisos/aviso_nuevo.h"
 #include "calendario.h"
 #include "campo_numero.h"
 #include "lista_desplegable.h"
 #include "validador_cp1252.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/protege.h"
+#include "ventanas/comun/qtexto.h"
 
 namespace ostrel {
 
@@ -46,7 +48,7 @@ constexpr int AltoEntrada = 13;
 
 }  // namespace
 
-TfrmAvisos::TfrmAvisos(TFecha hoy, QWidget* propietario)
+TfrmAvisos::TfrmAvisos(const TReloj& reloj, QWidget* propietario)
     : QDialog(propietario, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAvisos"));
@@ -67,7 +69,7 @@ TfrmAvisos::TfrmAvisos(TFecha hoy, QWidget* propietario)
   editMes->SetItemIndex(2);
   editAno = Coloca(new TCampoNumero(2000, 2050, this), "editAno", 240, 10, 50, 22);
   editAno->SetValue(2004);
-  Calendario = Coloca(new TCalendario(hoy, this), "Calendario", 104, 32, 186, 105);
+  Calendario = Coloca(new TCalendario(reloj(), this), "Calendario", 104, 32, 186, 105);
   lblAntelacion =
       CreaEtiqueta(this, "lblAntelacion", QStringLiteral("Antelación:"), 16, 163, 57, 17);
   editDias = Coloca(new TCampoNumero(0, 99, this), "editDias", 72, 160, 41, 22);
@@ -112,6 +114,14 @@ void TfrmAvisos::FormCreate() {
   editAno->SetValue(Calendario->Year());
   editMes->SetItemIndex(Calendario->Month() - 1);
   listaRepeticion->setCurrentRow(0);
+}
+
+TAviso TfrmAvisos::Aviso() const {
+  const std::string texto =
+      Utf8(editAviso->text().left(static_cast<qsizetype>(LongitudMaximaTexto)));
+  return AvisoNuevo({Calendario->Day(), editMes->ItemIndex(), editAno->Value(), editDias->Value(),
+                     chkRepetir->isChecked(), editRepeticion->Value(),
+                     listaRepeticion->currentRow(), texto});
 }
 
 void TfrmAvisos::editMesChange() { Calendario->SetMonth(editMes->ItemIndex() + 1); }

@@ -1,10 +1,11 @@
 #pragma once
-// The modal dialog "Aviso" in which one new notice is entered. It validates nothing and
-// returns no record: after "Aceptar" its user reads the controls.
+// The modal dialog "Aviso" in which one new notice is entered. It validates nothing; after
+// "Aceptar" it turns what its controls hold into the notice.
 
 #include <QDialog>
 
-#include "avisos/fecha.h"
+#include "avisos/aviso.h"
+#include "avisos/reloj.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,8 +23,12 @@ class TfrmAvisos : public QDialog {
   Q_OBJECT
 
  public:
-  // `hoy` is the date the calendar holds when the dialog opens.
-  TfrmAvisos(TFecha hoy, QWidget* propietario);
+  // The calendar opens on the clock's today.
+  TfrmAvisos(const TReloj& reloj, QWidget* propietario);
+
+  // The notice the controls hold: the calendar's day, the month list's month (0 when none is
+  // selected), the year field, and the rest field by field; the text cut to 100 characters.
+  TAviso Aviso() const;
 
   QLabel* lblFecha;
   TListaDesplegable* editMes;

@@ -1,11 +1,8 @@
-// The commands that change the list: insert, modify and delete.
+// The commands that change the list: insert, modify and delete. The list decides; these ask
+// the user and show what it says.
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 
-#include "avisos/aviso_nuevo.h"
 #include "avisos/errores.h"
 #include "avisos/textos.h"
 #include "frm_prg_ostrel.h"
@@ -13,69 +10,64 @@
 #include "ventanas/comun/mensaje.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
-#include "ventanas/dialogo/calendario.h"
-#include "ventanas/dialogo/campo_numero.h"
 #include "ventanas/dialogo/frm_avisos.h"
-#include "ventanas/dialogo/lista_desplegable.h"
 
 namespace ostrel {
 
-namespace {
-
-TAviso AvisoDelDialogo(const TfrmAvisos& dialogo) {
-  const std::string texto = Utf8(dialogo.editAviso->text().left(LongitudMaximaTexto));
-  return AvisoNuevo({dialogo.Calendario->Day(), dialogo.editMes->ItemIndex(),
-                     dialogo.editAno->Value(), dialogo.editDias->Value(),
-                     dialogo.chkRepetir->isChecked(), dialogo.editRepeticion->Value(),
-                     dialogo.listaRepeticion->currentRow(), texto});
-}
-
-}  // namespace
-
-bool TfrmPrgOstrel::ListaBloqueada() {
-  if (!FAvisos->GuardadoBloqueado()) return false;
-  Mensaje(TextoCajaError(TextoFicheroBloqueado));
-  return true;
+void TfrmPrgOstrel::MuestraNegativa(TNegativa negativa) {
+  switch (negativa) {
+    case TNegativa::Llena:
+      Mensaje(TextoLlenoPrimero, TextoLlenoSegundo);
+      break;
+    case TNegativa::Bloqueada:
+      Mensaje(TextoCajaError(TextoFicheroBloqueado));
+      break;
+    case TNegativa::Ninguna:
+    case TNegativa::SinFila:
+      break;
+  }
 }
 
 void TfrmPrgOstrel::btnInsertarClick() {
   Protege([&] {
-    if (FRejilla.RowCount() > static_cast<int>(FCapacidad)) {
-      Mensaje(TextoLlenoPrimero, TextoLlenoSegundo);
+    if (const TNegativa negativa = FLista.PuedeInsertar(); negativa != TNegativa::Ninguna) {
+      MuestraNegativa(negativa);
       return;
     }
-    if (ListaBloqueada()) return;
-    TfrmAvisos dialogo(FHoy, this);
+    TfrmAvisos dialogo(FLista.Reloj(), this);
     if (dialogo.exec() != QDialog::Accepted) return;
-    TAviso aviso = AvisoDelDialogo(dialogo);
-    // Checked before the row exists, so grid and store never part ways.
-    CompruebaFechaLegible(aviso);
-    AnadeFila(aviso);
-    FAvisos->Anade(aviso);
+    const TNegativa negativa = FLista.Inserta(dialogo.Aviso());
+    ActualizaRejilla();
+    if (negativa != TNegativa::Ninguna) {
+      MuestraNegativa(negativa);
+      return;
+    }
     MuestraTotal();
   });
 }
 
 void TfrmPrgOstrel::popModificarClick() {
   Protege([&] {
-    if (FRejilla.Row() > 0) Mensaje(TextoNoDisponible);
+    if (FLista.Rejilla().Row() > 0) Mensaje(TextoNoDisponible);
   });
 }
 
 void TfrmPrgOstrel::popBorrarClick() {
   Protege([&] {
-    const int r = FRejilla.Row();
-    if (r <= 0) return;
-    if (ListaBloqueada()) return;
+    const int r = FLista.Rejilla().Row();
+    if (const TNegativa negativa = FLista.PuedeBorrar(r); negativa != TNegativa::Ninguna) {
+      MuestraNegativa(negativa);
+      return;
+    }
     QMessageBox pregunta(QMessageBox::Question, QStringLiteral("Confirmar"),
-                         QTextoMensaje(TextoConfirmacionBorrado(FRejilla, r)),
+                         QTextoMensaje(TextoConfirmacionBorrado(FLista.Rejilla(), r)),
                          QMessageBox::Yes | QMessageBox::No, this);
     pregunta.setDefaultButton(QMessageBox::Yes);
     pregunta.setEscapeButton(QMessageBox::No);
     pregunta.setTextFormat(Qt::PlainText);
     if (pregunta.exec() != QMessageBox::Yes) return;
-    FAvisos->Borra(static_cast<std::uint16_t>(r));
-    BorraFila(r);
+    FLista.Borra(r);
+    ActualizaRejilla();
     MuestraTotal();
   });
 }

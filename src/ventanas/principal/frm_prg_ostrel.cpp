@@ -6,13 +6,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "avisos/anade_fila.h"
 #include "avisos/errores.h"
 #include "avisos/ruta_datos.h"
 #include "avisos/textos.h"
 #include "frm_sobre_el_programa.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "rejilla_avisos.h"
+#include "ventanas/comun/caja_error.h"
 #include "ventanas/comun/mensaje.h"
 #include "ventanas/comun/pitido.h"
 #include "ventanas/comun/protege.h"
@@ -20,12 +20,10 @@
 
 namespace ostrel {
 
-TfrmPrgOstrel::TfrmPrgOstrel(std::filesystem::path programa, TFecha hoy, QWidget* parent)
-    : QWidget(parent), FHoy(hoy) {
+TfrmPrgOstrel::TfrmPrgOstrel(std::filesystem::path programa, TReloj reloj, QWidget* parent)
+    : QWidget(parent), FLista(std::move(reloj)) {
   CreaControles();
   Protege([&] { FormCreate(programa); });
-  // Whatever start-up reached, the commands always find a store.
-  if (!FAvisos) FAvisos = std::make_unique<TObjAvisos>();
   gridAvisos->Sincroniza();
 }
 
@@ -54,7 +52,7 @@ void TfrmPrgOstrel::CreaControles() {
   btnTerminar->setObjectName(QStringLiteral("btnTerminar"));
   btnTerminar->setGeometry(645, 5, 90, 25);
 
-  gridAvisos = new TRejillaAvisos(FRejilla, this);
+  gridAvisos = new TRejillaAvisos(FLista.Rejilla(), this);
   gridAvisos->setObjectName(QStringLiteral("gridAvisos"));
   gridAvisos->setGeometry(5, 35, 729, 401);
 
@@ -87,53 +85,31 @@ void TfrmPrgOstrel::CreaControles() {
 }
 
 void TfrmPrgOstrel::FormCreate(const std::filesystem::path& programa) {
-  FCapacidad = MaxAvisos;
   setWindowTitle(QStringLiteral("Programa: \"Ostrel\""));
-  FRejilla.SetRowCount(1);
-  FRejilla.SetFixedRows(0);
-  for (int col = 0; col < TRejilla::ColCount; ++col)
-    FRejilla.SetTexto(col, 0, std::string(CabecerasRejilla[col]));
-  FFicheroDatos = RutaDatos(programa);
-  lblTotalAvisos->setToolTip(QTexto(TextoFicheroEnUso(FFicheroDatos)));
-  FAvisos = std::make_unique<TObjAvisos>();
-  FAvisos->Inicializa(FCapacidad);
-  FAvisos->Carga(FFicheroDatos);
-  // A notice whose date cannot be read still gets its row, so row i stays slot i; the error
-  // is told once, after every row and the total are in place.
-  const bool fechaIlegible = !ConstruyeFilas(*FAvisos, FRejilla, FHoy).empty();
-  MuestraTotal();
-  if (fechaIlegible) throw TErrorFecha();
-}
-
-void TfrmPrgOstrel::AnadeFila(TAviso& aviso) {
-  try {
-    ostrel::AnadeFila(FRejilla, aviso, FHoy);
-  } catch (...) {
-    ActualizaRejilla();
-    throw;
+  const TApertura apertura = FLista.Abre(RutaDatos(programa));
+  lblTotalAvisos->setToolTip(QTexto(TextoFicheroEnUso(FLista.FicheroDatos())));
+  ActualizaRejilla();
+  // After a failed load the total keeps its design text.
+  if (!apertura.Cargada) {
+    MuestraCajaError(apertura.Error);
+    return;
   }
-  ActualizaRejilla();
-}
-
-void TfrmPrgOstrel::BorraFila(int r) {
-  ostrel::BorraFila(FRejilla, r);
-  ActualizaRejilla();
+  MuestraTotal();
+  // Told once, after every row and the total are in place.
+  if (apertura.FechaIlegible) MuestraCajaError(TextoErrorFecha);
 }
 
 void TfrmPrgOstrel::MuestraTotal() {
-  lblTotalAvisos->setText(QTexto(TextoTotal(FAvisos->NumAvisos())));
+  lblTotalAvisos->setText(QTexto(TextoTotal(FLista.NumAvisos())));
 }
 
-std::uint16_t TfrmPrgOstrel::CuentaEnLimite() const { return ostrel::CuentaEnLimite(FRejilla); }
+std::uint16_t TfrmPrgOstrel::CuentaEnLimite() const { return FLista.CuentaEnLimite(); }
 
 void TfrmPrgOstrel::ActualizaRejilla() { gridAvisos->Sincroniza(); }
 
 void TfrmPrgOstrel::btnTerminarClick() {
   Protege([&] {
-    if (FAvisos->Modificado()) {
-      PreparaCarpetaDatos(FFicheroDatos);
-      FAvisos->Guarda(FFicheroDatos);
-    }
+    if (FLista.NecesitaGuardar()) FLista.Guarda();
     FTerminando = true;
     close();
     FTerminando = false;
@@ -152,7 +128,7 @@ void TfrmPrgOstrel::gridAvisosMouseDown(Qt::MouseButton boton, Qt::KeyboardModif
   Protege([&] {
     if (boton != Qt::RightButton) return;
     const TRejillaAvisos::TCelda celda = gridAvisos->CeldaEn(punto);
-    if (celda.Fila > 0 && FRejilla.SetCeldaActual(celda.Col, celda.Fila))
+    if (celda.Fila > 0 && FLista.Rejilla().SetCeldaActual(celda.Col, celda.Fila))
       gridAvisos->MuestraCeldaActual();
   });
 }
@@ -181,7 +157,7 @@ void TfrmPrgOstrel::AvisaEnLimite() {
 void TfrmPrgOstrel::closeEvent(QCloseEvent* evento) {
   evento->ignore();
   Protege([&] {
-    if (FTerminando || !FAvisos->Modificado() || PreguntaGuardar()) evento->accept();
+    if (FTerminando || !FLista.NecesitaGuardar() || PreguntaGuardar()) evento->accept();
   });
 }
 
@@ -195,7 +171,7 @@ bool TfrmPrgOstrel::PreguntaGuardar() {
   caja.setEscapeButton(QMessageBox::Cancel);
   const int respuesta = caja.exec();
   if (respuesta == QMessageBox::Cancel) return false;
-  if (respuesta == QMessageBox::Yes) FAvisos->Guarda(FFicheroDatos);
+  if (respuesta == QMessageBox::Yes) FLista.Guarda();
   return true;
 }
 

@@ -8,9 +8,8 @@
 #include <memory>
 
 #include "avisos/aviso.h"
-#include "avisos/fecha.h"
-#include "avisos/obj_avisos.h"
-#include "avisos/rejilla.h"
+#include "avisos/lista_avisos.h"
+#include "avisos/reloj.h"
 
 class QAction;
 class QLabel;
@@ -25,8 +24,9 @@ class TfrmPrgOstrel : public QWidget {
   Q_OBJECT
 
  public:
-  // programa: the executable's full path (the data file lies beside it); hoy: today's date.
-  TfrmPrgOstrel(std::filesystem::path programa, TFecha hoy, QWidget* parent = nullptr);
+  // programa: the executable's full path (the data file lies beside it); reloj: today's date,
+  // read at each use.
+  TfrmPrgOstrel(std::filesystem::path programa, TReloj reloj, QWidget* parent = nullptr);
   ~TfrmPrgOstrel() override;
 
   TRejillaAvisos* gridAvisos;
@@ -39,17 +39,13 @@ class TfrmPrgOstrel : public QWidget {
   QAction* popBorrar;
   QAction* popModificar;
 
-  // For the commands:
-  std::uint16_t Capacidad() const { return FCapacidad; }                       // FCapacidad, 150
-  const std::filesystem::path& FicheroDatos() const { return FFicheroDatos; }  // FFicheroDatos
-  TObjAvisos& Avisos() { return *FAvisos; }  // the store; row i shows slot i
-  TRejilla& Rejilla() { return FRejilla; }   // the grid model gridAvisos paints
-  TFecha Hoy() const { return FHoy; }        // the date rows are judged against
-  void AnadeFila(TAviso& aviso);             // appends its row, may roll it forward
-  void BorraFila(int r);                     // removes grid row r (1..RowCount-1)
-  void MuestraTotal();                       // "TOTAL: n avisos." from the store
-  std::uint16_t CuentaEnLimite() const;      // rows marked MarcaEnLimite
-  void ActualizaRejilla();                   // gridAvisos shows the model again
+  // The list the window shows: store, rows, data file, clock. It decides; the window paints.
+  TListaAvisos& Lista() { return FLista; }
+  const TObjAvisos& Avisos() const { return FLista.Avisos(); }  // row i shows slot i
+  const TRejilla& Rejilla() const { return FLista.Rejilla(); }  // what gridAvisos paints
+  void MuestraTotal();                                          // "TOTAL: n avisos." from the store
+  std::uint16_t CuentaEnLimite() const;                         // rows marked MarcaEnLimite
+  void ActualizaRejilla();  // gridAvisos shows the list's rows again
 
  public slots:
   void btnInsertarClick();
@@ -69,13 +65,9 @@ class TfrmPrgOstrel : public QWidget {
   void FormPaint();
   void AvisaEnLimite();
   bool PreguntaGuardar();
-  bool ListaBloqueada();  // after a failed load: says so and refuses the change
+  void MuestraNegativa(TNegativa negativa);
 
-  TRejilla FRejilla;
-  TFecha FHoy;
-  std::uint16_t FCapacidad = 0;
-  std::filesystem::path FFicheroDatos;
-  std::unique_ptr<TObjAvisos> FAvisos;
+  TListaAvisos FLista;
   bool FAlertaPedida = false;  // the due alert belongs to the first paint only
   bool FTerminando = false;    // "Terminar" closes without asking
 };

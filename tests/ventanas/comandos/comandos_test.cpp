@@ -143,6 +143,37 @@ TEST_F(Comandos, InsertUpToTheCapacityThenRefuseFromButtonAndMenu) {
   Cierra(*ventana);
 }
 
+// Left open past midnight: the dialog offers the new day and the notice is judged against it.
+TEST_F(Comandos, AfterMidnightInsertJudgesAndOffersTheNewDay) {
+  using namespace std::chrono;
+  carpeta.Escribe({});
+  ostrel::TFecha hoy = Hoy;  // 20/03/2024
+  auto ventana = prueba::Abre(carpeta, [&hoy] { return hoy; });
+  Muestra(*ventana);
+  // Opened on the 20th, accepted on the 21st: weekly from the 20th is due next on the 27th,
+  // six days off, outside the default five.
+  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); },
+           [&](QWidget* dialogo) {
+             EXPECT_EQ(qobject_cast<TfrmAvisos*>(dialogo)->Calendario->Day(), 20);
+             hoy = ostrel::TFecha{year{2024}, March, day{21}};
+             Rellena(dialogo, {.texto = "Semanal"});
+           });
+  EXPECT_EQ(Fila(*ventana, 1),
+            (std::vector<std::string>{"27/03/2024", "5 días", "7 días", "Semanal"}));
+  EXPECT_EQ(ventana->Rejilla().Marca(0, 1), MarcaNinguna);
+  EXPECT_EQ(ventana->Avisos().Aviso(1).Dia, 27);
+  // The next dialog opens on the 21st.
+  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); },
+           [&](QWidget* dialogo) {
+             EXPECT_EQ(qobject_cast<TfrmAvisos*>(dialogo)->Calendario->Day(), 21);
+             Rellena(dialogo, {.quitarRepeticion = true, .texto = "Hoy"});
+           });
+  EXPECT_EQ(Fila(*ventana, 2),
+            (std::vector<std::string>{"21/03/2024", "5 días", "(no repetir)", "Hoy"}));
+  EXPECT_EQ(ventana->Rejilla().Marca(0, 2), MarcaEnLimite);
+  Cierra(*ventana);
+}
+
 TEST_F(Comandos, CancellingTheDialogChangesNothing) {
   auto ventana = Abre(Varios(2));
   const std::function<void(QWidget*)> cancelaciones[] = {

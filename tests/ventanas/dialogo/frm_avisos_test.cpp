@@ -78,7 +78,9 @@ struct Dialogo : ::testing::Test {
   Dialogo() { propietario.setGeometry(100, 80, 600, 450); }
 
   // A dialog that is created, and for the tests that drive it without exec(), shown.
-  void Crea(TFecha hoy) { frm = std::make_unique<TfrmAvisos>(hoy, &propietario); }
+  void Crea(TFecha hoy) {
+    frm = std::make_unique<TfrmAvisos>([hoy] { return hoy; }, &propietario);
+  }
   void Abre(TFecha hoy) {
     Crea(hoy);
     frm->show();

@@ -54,7 +54,11 @@ std::string TCarpetaPrograma::Bytes() const {
 }
 
 std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta) {
-  return std::make_unique<ostrel::TfrmPrgOstrel>(carpeta.Programa(), Hoy);
+  return Abre(carpeta, [] { return Hoy; });
+}
+
+std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta, ostrel::TReloj reloj) {
+  return std::make_unique<ostrel::TfrmPrgOstrel>(carpeta.Programa(), std::move(reloj));
 }
 
 QString Muestra(ostrel::TfrmPrgOstrel& ventana, bool alerta) {

@@ -12,6 +12,7 @@
 
 #include "avisos/aviso.h"
 #include "avisos/fecha.h"
+#include "avisos/reloj.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
 
 namespace prueba {
@@ -37,8 +38,9 @@ class TCarpetaPrograma {
   std::filesystem::path FCarpeta;
 };
 
-// The window on the folder's program, opened on the fixed today.
+// The window on the folder's program, opened on the fixed today or on a clock of the test's.
 std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta);
+std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta, ostrel::TReloj reloj);
 
 // Shows the window and waits for its first paint; with alerta, answers the due alert with OK
 // and returns its text.

@@ -35,8 +35,8 @@ TEST_F(Arranque, NoFileOrAnEmptyOneGivesTheUnfixedHeaderRowAlone) {
     if (vacio) std::ofstream(carpeta.Datos()).close();
     auto ventana = Abre(carpeta);
     EXPECT_EQ(ventana->windowTitle(), "Programa: \"Ostrel\"");
-    EXPECT_EQ(ventana->FicheroDatos(), carpeta.Datos());
-    EXPECT_EQ(ventana->Capacidad(), 150);
+    EXPECT_EQ(ventana->Lista().FicheroDatos(), carpeta.Datos());
+    EXPECT_EQ(ventana->Lista().Capacidad(), 150);
     EXPECT_EQ(ventana->Rejilla().RowCount(), 1);
     EXPECT_EQ(ventana->Rejilla().FixedRows(), 0);
     EXPECT_EQ(ventana->Rejilla().Texto(3, 0), "Texto del aviso");

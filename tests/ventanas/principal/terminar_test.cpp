@@ -29,9 +29,8 @@ class Terminar : public TPruebaVentana {
   }
   // What a command does: the row, the store, the total.
   void Cambia() {
-    ostrel::TAviso nuevo = Aviso(1, 9, 2024, 5, "Nuevo");
-    ventana->AnadeFila(nuevo);
-    ventana->Avisos().Anade(nuevo);
+    ASSERT_EQ(ventana->Lista().Inserta(Aviso(1, 9, 2024, 5, "Nuevo")), ostrel::TNegativa::Ninguna);
+    ventana->ActualizaRejilla();
     ventana->MuestraTotal();
   }
   std::uint16_t AvisosEnElFichero() const {

@@ -1,0 +1,122 @@
+#include "lista_avisos.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "anade_fila.h"
+#include "aviso_nuevo.h"
+#include "ruta_datos.h"
+#include "textos.h"
+
+namespace ostrel {
+
+TListaAvisos::TListaAvisos(TReloj reloj, std::uint16_t capacidad)
+    : FReloj(std::move(reloj)),
+      FCapacidad(std::min(capacidad, MaxAvisos)),
+      FAvisos(std::make_unique<TObjAvisos>()) {
+  FAvisos->Inicializa(FCapacidad);
+  PreparaRejilla();
+}
+
+TListaAvisos::~TListaAvisos() = default;
+
+void TListaAvisos::PreparaRejilla() {
+  FRejilla.SetRowCount(1);
+  FRejilla.SetFixedRows(0);
+  for (int col = 0; col < TRejilla::ColCount; ++col)
+    FRejilla.SetTexto(col, 0, std::string(CabecerasRejilla[static_cast<std::size_t>(col)]));
+}
+
+// A notice whose date cannot be read still gets its row, so row i stays slot i.
+void TListaAvisos::ConstruyeFilas() {
+  FJuzgadaEl = FReloj();
+  FFilasIlegibles = ostrel::ConstruyeFilas(*FAvisos, FRejilla, FJuzgadaEl);
+}
+
+TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura modo) {
+  FFicheroDatos = fichero;
+  FFilasIlegibles.clear();
+  PreparaRejilla();
+  FAvisos->Inicializa(FCapacidad);
+  TApertura apertura;
+  try {
+    FAvisos->Carga(FFicheroDatos, modo);
+  } catch (const std::exception& error) {
+    // The store bars every later save of this file; the grid keeps its header row alone.
+    apertura.Cargada = false;
+    apertura.Error = error.what();
+    return apertura;
+  }
+  ConstruyeFilas();
+  apertura.FechaIlegible = !FFilasIlegibles.empty();
+  apertura.EnLimite = CuentaEnLimite();
+  return apertura;
+}
+
+TNegativa TListaAvisos::PuedeInsertar() const {
+  // Counts grid rows, which agree with the store's notices.
+  if (FRejilla.RowCount() > static_cast<int>(FCapacidad)) return TNegativa::Llena;
+  if (FAvisos->GuardadoBloqueado()) return TNegativa::Bloqueada;
+  return TNegativa::Ninguna;
+}
+
+TNegativa TListaAvisos::Inserta(TAviso aviso) {
+  if (const TNegativa negativa = PuedeInsertar(); negativa != TNegativa::Ninguna) return negativa;
+  // Checked before the row exists, so grid and store never part ways.
+  CompruebaFechaLegible(aviso);
+  const int filas = FRejilla.RowCount();
+  try {
+    AnadeFila(FRejilla, aviso, FReloj());
+  } catch (...) {
+    // A roll-forward can still leave the calendar (past year 9999): take the row away again.
+    FRejilla.SetRowCount(filas);
+    throw;
+  }
+  FAvisos->Anade(aviso);
+  return TNegativa::Ninguna;
+}
+
+TNegativa TListaAvisos::PuedeBorrar(int r) const {
+  if (r <= 0 || r >= FRejilla.RowCount()) return TNegativa::SinFila;
+  if (FAvisos->GuardadoBloqueado()) return TNegativa::Bloqueada;
+  return TNegativa::Ninguna;
+}
+
+TNegativa TListaAvisos::Borra(int r) {
+  if (const TNegativa negativa = PuedeBorrar(r); negativa != TNegativa::Ninguna) return negativa;
+  FAvisos->Borra(static_cast<std::uint16_t>(r));
+  BorraFila(FRejilla, r);
+  auto& ilegibles = FFilasIlegibles;
+  ilegibles.erase(std::remove(ilegibles.begin(), ilegibles.end(), r), ilegibles.end());
+  for (int& fila : ilegibles)
+    if (fila > r) --fila;
+  return TNegativa::Ninguna;
+}
+
+void TListaAvisos::Guarda() {
+  if (!FAvisos->GuardadoBloqueado()) PreparaCarpetaDatos(FFicheroDatos);
+  FAvisos->Guarda(FFicheroDatos);
+}
+
+TNuevoDia TListaAvisos::Rejuzga() {
+  std::vector<bool> enLimiteAntes(static_cast<std::size_t>(FRejilla.RowCount()), false);
+  for (int fila = 1; fila < FRejilla.RowCount(); ++fila)
+    enLimiteAntes[static_cast<std::size_t>(fila)] = FRejilla.Marca(0, fila) == MarcaEnLimite;
+  const int col = FRejilla.Col();
+  const int row = FRejilla.Row();
+
+  PreparaRejilla();
+  ConstruyeFilas();
+  FRejilla.SetCeldaActual(col, row);
+
+  TNuevoDia nuevoDia;
+  nuevoDia.FechaIlegible = !FFilasIlegibles.empty();
+  for (int fila = 1; fila < FRejilla.RowCount(); ++fila)
+    if (FRejilla.Marca(0, fila) == MarcaEnLimite && !enLimiteAntes[static_cast<std::size_t>(fila)])
+      ++nuevoDia.NuevosEnLimite;
+  return nuevoDia;
+}
+
+std::uint16_t TListaAvisos::CuentaEnLimite() const { return ostrel::CuentaEnLimite(FRejilla); }
+
+}  // namespace ostrel

@@ -1,0 +1,99 @@
+#pragma once
+// The list of notices as the user works on it: the store, the grid rows that show it, the data
+// file and the clock. It decides and says what happened; the windows ask the user and paint.
+// Grid row i always shows store slot i.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aviso.h"
+#include "fichero_datos.h"
+#include "obj_avisos.h"
+#include "rejilla.h"
+#include "reloj.h"
+
+namespace ostrel {
+
+// Why a change is refused before anything is asked of the user.
+enum class TNegativa {
+  Ninguna,   // go ahead
+  SinFila,   // no notice row is meant (the header row, or none)
+  Llena,     // the list already holds FCapacidad notices
+  Bloqueada  // the load failed: no change could ever be saved over that file
+};
+
+// What opening the list has to tell the user.
+struct TApertura {
+  bool Cargada = true;         // false: the load failed; the list stays empty and barred
+  std::string Error;           // why it failed, for the error box
+  bool FechaIlegible = false;  // a notice's date cannot be read; its row is there, unmarked
+  std::uint16_t EnLimite = 0;  // rows inside their advance window
+};
+
+// What judging the list against a new day found.
+struct TNuevoDia {
+  std::uint16_t NuevosEnLimite = 0;  // rows inside their window now that were not before
+  bool FechaIlegible = false;
+};
+
+class TListaAvisos {
+ public:
+  explicit TListaAvisos(TReloj reloj, std::uint16_t capacidad = MaxAvisos);
+  ~TListaAvisos();
+  TListaAvisos(const TListaAvisos&) = delete;
+  TListaAvisos& operator=(const TListaAvisos&) = delete;
+
+  // Loads the data file and builds one row per notice, judged against today. Only a failure
+  // outside the core's own errors is thrown.
+  TApertura Abre(const std::filesystem::path& fichero, TModoLectura modo = TModoLectura::Escritura);
+
+  // Whether a notice may be inserted now (asked before the dialog opens).
+  TNegativa PuedeInsertar() const;
+  // Judges the notice against today, appends its row and stores it (rolled forward as its
+  // row shows it). A date that cannot be read throws TErrorFecha with nothing changed.
+  TNegativa Inserta(TAviso aviso);
+
+  // Whether row r may be deleted (asked before the confirmation).
+  TNegativa PuedeBorrar(int r) const;
+  TNegativa Borra(int r);
+
+  bool NecesitaGuardar() const { return FAvisos->Modificado(); }
+  // Writes the store over the data file; throws the core's errors, the list unchanged.
+  void Guarda();
+
+  // Judges every row again against today, exactly as a fresh start would: repeating notices
+  // roll forward, the modified flag stays as it was. The current cell stays where it was.
+  TNuevoDia Rejuzga();
+
+  TFecha Hoy() const { return FReloj(); }
+  const TReloj& Reloj() const { return FReloj; }
+  // The day the rows were last all judged against.
+  TFecha JuzgadaEl() const { return FJuzgadaEl; }
+
+  std::uint16_t Capacidad() const { return FCapacidad; }
+  const std::filesystem::path& FicheroDatos() const { return FFicheroDatos; }
+  const TObjAvisos& Avisos() const { return *FAvisos; }
+  TRejilla& Rejilla() { return FRejilla; }
+  const TRejilla& Rejilla() const { return FRejilla; }
+  std::uint16_t NumAvisos() const { return FAvisos->NumAvisos(); }
+  std::uint16_t CuentaEnLimite() const;
+  // Rows whose notice's date cannot be read.
+  const std::vector<int>& FilasIlegibles() const { return FFilasIlegibles; }
+
+ private:
+  void PreparaRejilla();
+  void ConstruyeFilas();
+
+  TReloj FReloj;
+  std::uint16_t FCapacidad;
+  std::filesystem::path FFicheroDatos;
+  std::unique_ptr<TObjAvisos> FAvisos;  // 39 KB: off the stack
+  TRejilla FRejilla;
+  std::vector<int> FFilasIlegibles;
+  TFecha FJuzgadaEl{};
+};
+
+}  // namespace ostrel

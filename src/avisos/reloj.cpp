@@ -1,0 +1,9 @@
+#include "reloj.h"
+
+namespace ostrel {
+
+TReloj RelojLocal() {
+  return [] { return HoyLocal(); };
+}
+
+}  // namespace ostrel

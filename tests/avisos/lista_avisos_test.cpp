@@ -1,0 +1,260 @@
+// The list's rules without any window: open, insert, delete, save, a new day.
+
+#include "avisos/lista_avisos.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "avisos/errores.h"
+#include "carpeta_temporal.h"
+
+using namespace ostrel;
+using namespace std::chrono;
+using prueba::Aviso;
+using prueba::Bytes;
+using prueba::LeeBytes;
+
+namespace {
+
+constexpr TFecha Dia20{year{2024}, March, day{20}};
+
+std::string Registros(const std::vector<TAviso>& avisos) {
+  std::string bytes;
+  for (const auto& aviso : avisos) bytes += Bytes(aviso);
+  return bytes;
+}
+
+class ListaAvisos : public ::testing::Test {
+ protected:
+  // The list reads this at each use.
+  TFecha hoy = Dia20;
+  TReloj reloj = [this] { return hoy; };
+  prueba::TCarpetaTemporal carpeta;
+  std::filesystem::path fichero = carpeta / "Ostrel.DAT";
+
+  std::vector<std::string> Fila(const TListaAvisos& lista, int fila) const {
+    std::vector<std::string> textos;
+    for (int col = 0; col < TRejilla::ColCount; ++col)
+      textos.push_back(lista.Rejilla().Texto(col, fila));
+    return textos;
+  }
+  TMarca Marca(const TListaAvisos& lista, int fila) const { return lista.Rejilla().Marca(0, fila); }
+};
+
+TEST_F(ListaAvisos, OpeningWithoutAFileGivesTheHeaderRowAloneAndNothingToSave) {
+  TListaAvisos lista(reloj);
+  const TApertura apertura = lista.Abre(fichero);
+  EXPECT_TRUE(apertura.Cargada);
+  EXPECT_FALSE(apertura.FechaIlegible);
+  EXPECT_EQ(apertura.EnLimite, 0);
+  EXPECT_EQ(lista.Rejilla().RowCount(), 1);
+  EXPECT_EQ(lista.Rejilla().FixedRows(), 0);
+  EXPECT_EQ(lista.Rejilla().Texto(0, 0), "Fecha");
+  EXPECT_EQ(lista.Capacidad(), 150);
+  EXPECT_EQ(lista.FicheroDatos(), fichero);
+  EXPECT_FALSE(lista.NecesitaGuardar());
+  EXPECT_EQ(lista.PuedeBorrar(0), TNegativa::SinFila);
+  EXPECT_EQ(lista.PuedeBorrar(1), TNegativa::SinFila);
+}
+
+TEST_F(ListaAvisos, OpeningJudgesEveryNoticeRollsForwardAndTellsDueAndUnreadable) {
+  prueba::EscribeBytes(fichero, Registros({
+                                    Aviso(22, 3, 2024, 5),              // due
+                                    Aviso(1, 1, 2024, 9),               // expired
+                                    Aviso(13, 3, 2024, 0, true, 1, 1),  // weekly: rolls to 20
+                                    Aviso(15, 13, 2024, 3),             // no such month
+                                    Aviso(21, 3, 2024, 2, false, 0, 0, "Mañana"),
+                                }));
+  const std::string antes = LeeBytes(fichero);
+  TListaAvisos lista(reloj);
+  const TApertura apertura = lista.Abre(fichero);
+  EXPECT_TRUE(apertura.Cargada);
+  EXPECT_TRUE(apertura.FechaIlegible);
+  EXPECT_EQ(apertura.EnLimite, 2);
+  EXPECT_EQ(lista.FilasIlegibles(), std::vector<int>{4});
+  ASSERT_EQ(lista.Rejilla().RowCount(), 6);
+  EXPECT_EQ(lista.Rejilla().FixedRows(), 1);
+  EXPECT_EQ(Marca(lista, 1), MarcaEnLimite);
+  EXPECT_EQ(Marca(lista, 2), MarcaCaducado);
+  EXPECT_EQ(Fila(lista, 3), (std::vector<std::string>{"20/03/2024", "0 días", "1 semanas", ""}));
+  EXPECT_EQ(lista.Avisos().Aviso(3).Dia, 20) << "the slot itself rolled forward";
+  EXPECT_EQ(Fila(lista, 4)[0], "15/13/2024");
+  EXPECT_EQ(Marca(lista, 4), MarcaNinguna);
+  EXPECT_EQ(Fila(lista, 5)[3], "Mañana");
+  EXPECT_FALSE(lista.NecesitaGuardar()) << "a roll-forward alone is no change";
+  EXPECT_EQ(LeeBytes(fichero), antes);
+}
+
+// Loads that fail: the list stays empty, refuses every change and never writes the file.
+TEST_F(ListaAvisos, AFailedLoadBarsEveryChangeAndTheSave) {
+  struct TCaso {
+    const char* nombre;
+    int avisos;
+    std::uint16_t capacidad;
+    std::string error;
+  } casos[] = {
+      {"151 notices", 151, 150, std::string(TextoDemasiadosAvisos)},
+      {"more than a smaller capacity", 3, 2, std::string(TextoDemasiadosAvisos)},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    std::vector<TAviso> avisos(static_cast<std::size_t>(caso.avisos), Aviso(1, 6, 2024, 0));
+    prueba::EscribeBytes(fichero, Registros(avisos));
+    const std::string antes = LeeBytes(fichero);
+    TListaAvisos lista(reloj, caso.capacidad);
+    const TApertura apertura = lista.Abre(fichero);
+    EXPECT_FALSE(apertura.Cargada);
+    EXPECT_EQ(apertura.Error, caso.error);
+    EXPECT_EQ(lista.NumAvisos(), 0);
+    EXPECT_EQ(lista.Rejilla().RowCount(), 1);
+    EXPECT_EQ(lista.Rejilla().Texto(3, 0), "Texto del aviso");
+    EXPECT_EQ(lista.PuedeInsertar(), TNegativa::Bloqueada);
+    EXPECT_EQ(lista.Inserta(Aviso(1, 6, 2024, 0)), TNegativa::Bloqueada);
+    EXPECT_EQ(lista.NumAvisos(), 0);
+    EXPECT_FALSE(lista.NecesitaGuardar());
+    EXPECT_THROW(lista.Guarda(), TErrorFicheroBloqueado);
+    EXPECT_EQ(LeeBytes(fichero), antes);
+  }
+}
+
+TEST_F(ListaAvisos, InsertJudgesStoresAsShownAndRefusesWhenFull) {
+  TListaAvisos lista(reloj, 3);
+  lista.Abre(fichero);
+  EXPECT_EQ(lista.Inserta(Aviso(11, 3, 2024, 6, true, 1, 1, "Semanal")), TNegativa::Ninguna);
+  EXPECT_EQ(lista.Inserta(Aviso(19, 3, 2024, 5, false, 7, 0, "Ayer")), TNegativa::Ninguna);
+  EXPECT_EQ(lista.Inserta(Aviso(20, 3, 2024, 1)), TNegativa::Ninguna);
+  // Weekly from the 11th, judged on the 20th: the 25th, five days off, inside six days.
+  EXPECT_EQ(Fila(lista, 1),
+            (std::vector<std::string>{"25/03/2024", "6 días", "1 semanas", "Semanal"}));
+  EXPECT_EQ(Marca(lista, 1), MarcaEnLimite);
+  EXPECT_EQ(lista.Avisos().Aviso(1).Dia, 25);
+  EXPECT_EQ(lista.Avisos().Aviso(2).Dia, 19) << "a past notice that does not repeat stays";
+  EXPECT_EQ(Marca(lista, 2), MarcaCaducado);
+  EXPECT_EQ(Marca(lista, 3), MarcaEnLimite);
+  EXPECT_TRUE(lista.NecesitaGuardar());
+  EXPECT_EQ(lista.PuedeInsertar(), TNegativa::Llena);
+  EXPECT_EQ(lista.Inserta(Aviso(1, 4, 2024, 0)), TNegativa::Llena);
+  EXPECT_EQ(lista.NumAvisos(), 3);
+  EXPECT_EQ(lista.Rejilla().RowCount(), 4);
+  EXPECT_EQ(lista.CuentaEnLimite(), 2);
+}
+
+TEST_F(ListaAvisos, AnInsertThatCannotBeJudgedChangesNothing) {
+  prueba::EscribeBytes(fichero, Registros({Aviso(1, 6, 2024, 0)}));
+  TListaAvisos lista(reloj);
+  lista.Abre(fichero);
+  hoy = TFecha{year{9999}, December, day{31}};
+  const TAviso casos[] = {
+      Aviso(32, 4, 2024, 0),                // no such day
+      Aviso(15, 0, 2024, 0),                // month list with nothing selected
+      Aviso(1, 6, 9998, 0, true, 1, 3),     // yearly: its next date is in the year 10000
+      Aviso(25, 12, 9999, 0, true, 10, 0),  // every ten days: 4 January 10000
+  };
+  for (const TAviso& aviso : casos) {
+    SCOPED_TRACE(std::to_string(aviso.Dia) + "/" + std::to_string(aviso.Mes) + "/" +
+                 std::to_string(aviso.Ano));
+    EXPECT_THROW(lista.Inserta(aviso), TErrorFecha);
+    EXPECT_EQ(lista.Rejilla().RowCount(), 2);
+    EXPECT_EQ(lista.NumAvisos(), 1);
+    EXPECT_FALSE(lista.NecesitaGuardar());
+  }
+}
+
+TEST_F(ListaAvisos, TheClockIsReadAtEachInsertNotOnceAtOpening) {
+  TListaAvisos lista(reloj);
+  lista.Abre(fichero);
+  const TAviso delDia20 = Aviso(20, 3, 2024, 1, false, 7, 0, "Hoy");
+  ASSERT_EQ(lista.Inserta(delDia20), TNegativa::Ninguna);
+  hoy = TFecha{year{2024}, March, day{21}};  // past midnight
+  ASSERT_EQ(lista.Inserta(delDia20), TNegativa::Ninguna);
+  EXPECT_EQ(Marca(lista, 1), MarcaEnLimite);
+  EXPECT_EQ(Marca(lista, 2), MarcaCaducado) << "judged against the new day";
+  EXPECT_EQ(lista.Hoy(), hoy);
+}
+
+TEST_F(ListaAvisos, DeleteMovesRowsAndSlotsUpTogether) {
+  prueba::EscribeBytes(fichero, Registros({Aviso(1, 6, 2024, 0, false, 0, 0, "A"),
+                                           Aviso(0, 2, 2024, 0, false, 0, 0, "B"),
+                                           Aviso(22, 3, 2024, 5, false, 0, 0, "C")}));
+  TListaAvisos lista(reloj);
+  lista.Abre(fichero);
+  ASSERT_EQ(lista.FilasIlegibles(), std::vector<int>{2});
+  EXPECT_EQ(lista.Borra(0), TNegativa::SinFila);
+  EXPECT_EQ(lista.Borra(4), TNegativa::SinFila);
+  EXPECT_FALSE(lista.NecesitaGuardar());
+  EXPECT_EQ(lista.Borra(1), TNegativa::Ninguna);
+  EXPECT_EQ(lista.FilasIlegibles(), std::vector<int>{1});
+  EXPECT_EQ(Fila(lista, 2)[3], "C");
+  EXPECT_EQ(Marca(lista, 2), MarcaEnLimite);
+  EXPECT_EQ(TextoAviso(lista.Avisos().Aviso(2)), "C");
+  EXPECT_EQ(lista.Borra(1), TNegativa::Ninguna);
+  EXPECT_TRUE(lista.FilasIlegibles().empty());
+  EXPECT_TRUE(lista.NecesitaGuardar());
+  lista.Guarda();
+  EXPECT_FALSE(lista.NecesitaGuardar());
+  EXPECT_EQ(LeeBytes(fichero), Bytes(lista.Avisos().Aviso(1)));
+}
+
+// A new day judges every row again exactly as opening the file on that day would.
+TEST_F(ListaAvisos, ANewDayJudgesAsAFreshStartWould) {
+  const std::vector<TAviso> avisos = {
+      Aviso(13, 3, 2024, 2, true, 1, 1, "Semanal"),
+      Aviso(31, 1, 2024, 3, true, 1, 2, "Mensual del 31"),
+      Aviso(23, 3, 2024, 3, false, 0, 0, "Una vez"),
+      Aviso(29, 2, 2024, 1, true, 1, 3, "Bisiesto"),
+      Aviso(30, 2, 2024, 3),
+  };
+  prueba::EscribeBytes(fichero, Registros(avisos));
+  const std::string antes = LeeBytes(fichero);
+  TListaAvisos lista(reloj);
+  lista.Abre(fichero);
+  ASSERT_TRUE(lista.Rejilla().SetCeldaActual(2, 3));
+  for (int paso = 1; paso <= 400; paso += 3) {
+    hoy = TFecha{sys_days{Dia20} + days{paso}};
+    SCOPED_TRACE(std::to_string(paso) + " days on");
+    std::vector<bool> enLimite;
+    for (int fila = 1; fila < lista.Rejilla().RowCount(); ++fila)
+      enLimite.push_back(Marca(lista, fila) == MarcaEnLimite);
+    const TNuevoDia nuevoDia = lista.Rejuzga();
+    EXPECT_EQ(lista.JuzgadaEl(), hoy);
+
+    TListaAvisos fresca(reloj);
+    fresca.Abre(fichero);
+    ASSERT_EQ(lista.Rejilla().RowCount(), fresca.Rejilla().RowCount());
+    std::uint16_t nuevos = 0;
+    for (int fila = 1; fila < lista.Rejilla().RowCount(); ++fila) {
+      EXPECT_EQ(Fila(lista, fila), Fila(fresca, fila));
+      EXPECT_EQ(Marca(lista, fila), Marca(fresca, fila));
+      EXPECT_EQ(Bytes(lista.Avisos().Aviso(static_cast<std::uint16_t>(fila))),
+                Bytes(fresca.Avisos().Aviso(static_cast<std::uint16_t>(fila))));
+      if (Marca(lista, fila) == MarcaEnLimite && !enLimite[static_cast<std::size_t>(fila - 1)])
+        ++nuevos;
+    }
+    EXPECT_EQ(nuevoDia.NuevosEnLimite, nuevos);
+    EXPECT_EQ(nuevoDia.FechaIlegible, fresca.FilasIlegibles().size() > 0);
+    EXPECT_EQ(lista.FilasIlegibles(), fresca.FilasIlegibles());
+    EXPECT_LE(nuevoDia.NuevosEnLimite, lista.CuentaEnLimite());
+    EXPECT_EQ(lista.Rejilla().Row(), 3);
+    EXPECT_EQ(lista.Rejilla().Col(), 2);
+    EXPECT_FALSE(lista.NecesitaGuardar()) << "a new day alone is no change";
+  }
+  EXPECT_EQ(LeeBytes(fichero), antes);
+}
+
+TEST_F(ListaAvisos, ANewDayTellsWhatBecameDueAndKeepsAChangeAsAChange) {
+  prueba::EscribeBytes(fichero, Registros({Aviso(23, 3, 2024, 3), Aviso(24, 3, 2024, 3)}));
+  TListaAvisos lista(reloj);
+  EXPECT_EQ(lista.Abre(fichero).EnLimite, 0);
+  hoy = TFecha{year{2024}, March, day{21}};
+  EXPECT_EQ(lista.Rejuzga().NuevosEnLimite, 1);
+  EXPECT_EQ(lista.Rejuzga().NuevosEnLimite, 0) << "the same day again";
+  ASSERT_EQ(lista.Borra(2), TNegativa::Ninguna);
+  hoy = TFecha{year{2024}, March, day{24}};
+  EXPECT_EQ(lista.Rejuzga().NuevosEnLimite, 0);
+  EXPECT_EQ(Marca(lista, 1), MarcaCaducado);
+  EXPECT_TRUE(lista.NecesitaGuardar()) << "the delete is still to be saved";
+}
+
+}  // namespace
