@@ -38,14 +38,12 @@ class DatosUsuario : public TPruebaVentana {
 };
 
 TEST_F(DatosUsuario, TheFirstSaveMakesThePerUserFolderAndTheTooltipNamesTheFile) {
-  ostrel::TfrmPrgOstrel ventana(Programa(), Hoy);
-  EXPECT_EQ(ventana.FicheroDatos(), DeUsuario());
+  ostrel::TfrmPrgOstrel ventana(Programa(), [] { return Hoy; });
+  EXPECT_EQ(ventana.Lista().FicheroDatos(), DeUsuario());
   EXPECT_EQ(ventana.lblTotalAvisos->toolTip(),
             QString::fromStdString("Fichero de datos: " + DeUsuario().string()));
   Muestra(ventana);
-  ostrel::TAviso nuevo = Aviso(1, 9, 2024, 5, "Nuevo");
-  ventana.AnadeFila(nuevo);
-  ventana.Avisos().Anade(nuevo);
+  ASSERT_EQ(ventana.Lista().Inserta(Aviso(1, 9, 2024, 5, "Nuevo")), ostrel::TNegativa::Ninguna);
   QTest::mouseClick(ventana.btnTerminar, Qt::LeftButton);
   EXPECT_FALSE(ventana.isVisible());
 

@@ -145,7 +145,7 @@ TEST_F(Rotulos, MainWindowCaptionsHeaderAndCellsFit) {
 }
 
 TEST_F(Rotulos, DialogCaptionsAndEntriesFit) {
-  ostrel::TfrmAvisos dialogo(Hoy, nullptr);
+  ostrel::TfrmAvisos dialogo([] { return Hoy; }, nullptr);
   dialogo.show();
   std::vector<TSitio> sitios;
   Mide(dialogo, sitios);
