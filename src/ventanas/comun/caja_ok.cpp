@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "avisos/textos.h"
+#include "colocacion.h"
 #include "qtexto.h"
 
 namespace ostrel {
@@ -14,6 +15,7 @@ void MuestraCajaOk(QMessageBox::Icon icono, std::string_view texto, QWidget* pro
   caja.setDefaultButton(ok);
   caja.setEscapeButton(ok);
   caja.setTextFormat(Qt::PlainText);
+  ColocaAlMostrar(caja, CentradoEnPantalla());
   caja.exec();
 }
 

@@ -12,6 +12,7 @@
 #include "campo_numero.h"
 #include "lista_desplegable.h"
 #include "validador_cp1252.h"
+#include "ventanas/comun/colocacion.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
@@ -54,6 +55,7 @@ TfrmAvisos::TfrmAvisos(const TReloj& reloj, QWidget* propietario)
   setObjectName(QStringLiteral("frmAvisos"));
   setWindowTitle(QStringLiteral("Aviso"));
   setFixedSize(442, 303);
+  ColocaAlMostrar(*this, CentradoSobre(propietario));
   setBackgroundRole(QPalette::Button);
   setFont(FuenteVentanas());
 

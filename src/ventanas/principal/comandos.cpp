@@ -7,6 +7,7 @@
 #include "avisos/textos.h"
 #include "frm_prg_ostrel.h"
 #include "rejilla_avisos.h"
+#include "ventanas/comun/colocacion.h"
 #include "ventanas/comun/mensaje.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
@@ -65,6 +66,8 @@ void TfrmPrgOstrel::popBorrarClick() {
     pregunta.setDefaultButton(QMessageBox::Yes);
     pregunta.setEscapeButton(QMessageBox::No);
     pregunta.setTextFormat(Qt::PlainText);
+    // In the middle of the screen, not over the window.
+    ColocaAlMostrar(pregunta, CentradoEnPantalla());
     if (pregunta.exec() != QMessageBox::Yes) return;
     FLista.Borra(r);
     ActualizaRejilla();

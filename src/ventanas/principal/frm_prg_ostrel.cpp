@@ -12,6 +12,7 @@
 #include "frm_sobre_el_programa.h"
 #include "rejilla_avisos.h"
 #include "ventanas/comun/caja_error.h"
+#include "ventanas/comun/colocacion.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/mensaje.h"
 #include "ventanas/comun/pitido.h"
@@ -35,7 +36,9 @@ void TfrmPrgOstrel::CreaControles() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(742, 473);
+  // Designed at left 245, top 204; moved in where the screen is smaller.
   move(245, 204);
+  ColocaAlMostrar(*this, EnPosicion({245, 204}));
   setFont(FuenteVentanas());
   setWindowTitle(QStringLiteral("Ostrel"));
 
@@ -169,6 +172,7 @@ bool TfrmPrgOstrel::PreguntaGuardar() {
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   caja.setDefaultButton(QMessageBox::Yes);
   caja.setEscapeButton(QMessageBox::Cancel);
+  ColocaAlMostrar(caja, CentradoEnPantalla());
   const int respuesta = caja.exec();
   if (respuesta == QMessageBox::Cancel) return false;
   if (respuesta == QMessageBox::Yes) FLista.Guarda();

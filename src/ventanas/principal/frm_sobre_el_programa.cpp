@@ -1,9 +1,8 @@
 #include "frm_sobre_el_programa.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
+#include "ventanas/comun/colocacion.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/protege.h"
 
@@ -27,11 +26,7 @@ TfrmSobreElPrograma::TfrmSobreElPrograma(QWidget* parent) : QDialog(parent) {
   btnOK->setFocus();
   connect(btnOK, &QPushButton::clicked, this, &TfrmSobreElPrograma::btnOKClick);
   // Centred on the desktop, not over its owner.
-  if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-    QRect zona(QPoint(), size());
-    zona.moveCenter(pantalla->availableGeometry().center());
-    move(zona.topLeft());
-  }
+  ColocaAlMostrar(*this, CentradoEnPantalla());
 }
 
 void TfrmSobreElPrograma::btnOKClick() {
