@@ -87,7 +87,7 @@ TEST_F(Colocacion, MainWindowKeepsItsDesignedPlaceOrMovesJustInside) {
 }
 
 TEST_F(Colocacion, DialogOpensCentredOverTheMainWindowByItsFrame) {
-  ostrel::TfrmAvisos dialogo(Hoy, ventana.get());
+  ostrel::TfrmAvisos dialogo([] { return Hoy; }, ventana.get());
   dialogo.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogo));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Dentro(dialogo); }, 5000));
