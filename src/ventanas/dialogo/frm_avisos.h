@@ -30,6 +30,16 @@ class TfrmAvisos : public QDialog {
   // selected), the year field, and the rest field by field; the text cut to 100 characters.
   TAviso Aviso() const;
 
+  void FormCreate();
+  void editMesChange();
+  void editAnoChange();
+  void chkRepetirClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* evento) override;
+
+ private:
+  // Its controls, each with its name as object name.
   QLabel* lblFecha;
   TListaDesplegable* editMes;
   TCampoNumero* editAno;
@@ -44,14 +54,6 @@ class TfrmAvisos : public QDialog {
   QPushButton* btnCancelar;
   QLabel* lblAviso;
   QLineEdit* editAviso;
-
-  void FormCreate();
-  void editMesChange();
-  void editAnoChange();
-  void chkRepetirClick();
-
- protected:
-  void keyPressEvent(QKeyEvent* evento) override;
 };
 
 }  // namespace ostrel

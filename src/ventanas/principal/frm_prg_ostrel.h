@@ -29,16 +29,6 @@ class TfrmPrgOstrel : public QWidget {
   TfrmPrgOstrel(std::filesystem::path programa, TReloj reloj, QWidget* parent = nullptr);
   ~TfrmPrgOstrel() override;
 
-  TRejillaAvisos* gridAvisos;
-  QPushButton* btnSobreProg;
-  QLabel* lblTotalAvisos;
-  QPushButton* btnInsertar;
-  QPushButton* btnTerminar;
-  QMenu* PopupMenu;
-  QAction* popInsertar;
-  QAction* popBorrar;
-  QAction* popModificar;
-
   // The list the window shows: store, rows, data file, clock. It decides; the window paints.
   TListaAvisos& Lista() { return FLista; }
   const TObjAvisos& Avisos() const { return FLista.Avisos(); }  // row i shows slot i
@@ -60,6 +50,17 @@ class TfrmPrgOstrel : public QWidget {
   void closeEvent(QCloseEvent* evento) override;
 
  private:
+  // Its controls, each with its name as object name.
+  TRejillaAvisos* gridAvisos;
+  QPushButton* btnSobreProg;
+  QLabel* lblTotalAvisos;
+  QPushButton* btnInsertar;
+  QPushButton* btnTerminar;
+  QMenu* PopupMenu;
+  QAction* popInsertar;
+  QAction* popBorrar;
+  QAction* popModificar;
+
   void CreaControles();
   void FormCreate(const std::filesystem::path& programa);
   void FormPaint();

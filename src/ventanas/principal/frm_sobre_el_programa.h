@@ -13,10 +13,11 @@ class TfrmSobreElPrograma : public QDialog {
  public:
   explicit TfrmSobreElPrograma(QWidget* parent = nullptr);
 
-  QPushButton* btnOK;
-
  public slots:
   void btnOKClick();
+
+ private:
+  QPushButton* btnOK;
 };
 
 }  // namespace ostrel

@@ -15,6 +15,7 @@
 #include "apoyo_ventana.h"
 #include "avisos/errores.h"
 #include "avisos/rejilla.h"
+#include "controles.h"
 #include "modal.h"
 #include "persona.h"
 #include "ventanas/dialogo/calendario.h"
@@ -60,27 +61,34 @@ void Rellena(QWidget* ventana, const TRelleno& r) {
   auto* dialogo = qobject_cast<TfrmAvisos*>(ventana);
   ASSERT_NE(dialogo, nullptr) << "not the notice dialog";
   for (int i = 0; i < std::abs(r.pasosMes); ++i)
-    QTest::keyClick(dialogo->editMes, r.pasosMes < 0 ? Qt::Key_Up : Qt::Key_Down);
-  if (!r.mesTecleado.isEmpty()) Teclea(dialogo->editMes, r.mesTecleado);
-  if (r.quitarRepeticion) QTest::mouseClick(dialogo->chkRepetir, Qt::LeftButton);
+    QTest::keyClick(Control<ostrel::TListaDesplegable>(*dialogo, "editMes"),
+                    r.pasosMes < 0 ? Qt::Key_Up : Qt::Key_Down);
+  if (!r.mesTecleado.isEmpty())
+    Teclea(Control<ostrel::TListaDesplegable>(*dialogo, "editMes"), r.mesTecleado);
+  if (r.quitarRepeticion)
+    QTest::mouseClick(Control<QCheckBox>(*dialogo, "chkRepetir"), Qt::LeftButton);
   if (!r.unidad.isEmpty()) {
-    QListWidgetItem* item =
-        dialogo->listaRepeticion->findItems(r.unidad, Qt::MatchExactly).value(0);
+    QListWidgetItem* item = Control<QListWidget>(*dialogo, "listaRepeticion")
+                                ->findItems(r.unidad, Qt::MatchExactly)
+                                .value(0);
     ASSERT_NE(item, nullptr);
-    QTest::mouseClick(dialogo->listaRepeticion->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      dialogo->listaRepeticion->visualItemRect(item).center());
+    QTest::mouseClick(
+        Control<QListWidget>(*dialogo, "listaRepeticion")->viewport(), Qt::LeftButton,
+        Qt::NoModifier,
+        Control<QListWidget>(*dialogo, "listaRepeticion")->visualItemRect(item).center());
   }
-  if (!r.repeticion.isEmpty()) Teclea(dialogo->editRepeticion, r.repeticion);
+  if (!r.repeticion.isEmpty())
+    Teclea(Control<ostrel::TCampoNumero>(*dialogo, "editRepeticion"), r.repeticion);
   if (!r.texto.isEmpty()) {
-    dialogo->editAviso->setFocus(Qt::TabFocusReason);
-    Escribe(dialogo->editAviso, r.texto);
+    Control<QLineEdit>(*dialogo, "editAviso")->setFocus(Qt::TabFocusReason);
+    Escribe(Control<QLineEdit>(*dialogo, "editAviso"), r.texto);
   }
-  QTest::mouseClick(dialogo->btnAceptar, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*dialogo, "btnAceptar"), Qt::LeftButton);
 }
 
 // "Insertar Aviso..." with the dialog filled and accepted.
 void Inserta(TfrmPrgOstrel& ventana, const TRelleno& relleno) {
-  ConModal([&] { QTest::mouseClick(ventana.btnInsertar, Qt::LeftButton); },
+  ConModal([&] { QTest::mouseClick(Control<QPushButton>(ventana, "btnInsertar"), Qt::LeftButton); },
            [&](QWidget* dialogo) { Rellena(dialogo, relleno); });
 }
 
@@ -123,7 +131,7 @@ class Comandos : public TPruebaVentana {
 TEST_F(Comandos, InsertUpToTheCapacityThenRefuseFromButtonAndMenu) {
   auto ventana = Abre(Varios(149));
   Inserta(*ventana, {.texto = "El ciento cincuenta"});
-  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 150 avisos.");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 150 avisos.");
   EXPECT_EQ(ventana->Rejilla().RowCount(), 151);
   EXPECT_EQ(ventana->Avisos().NumAvisos(), 150);
   EXPECT_EQ(ventana->Rejilla().Texto(3, 150), "El ciento cincuenta");
@@ -135,7 +143,9 @@ TEST_F(Comandos, InsertUpToTheCapacityThenRefuseFromButtonAndMenu) {
     EXPECT_EQ(caja->windowTitle(), "Ostrel");
     PulsaBoton(caja, "OK");
   };
-  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); }, respuestaLleno);
+  ConModal(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
+      respuestaLleno);
   DesdeMenu(*ventana, 0, 3, "Insertar", respuestaLleno);
   QTest::qWait(50);
   EXPECT_EQ(ventana->Avisos().NumAvisos(), 150);
@@ -152,22 +162,24 @@ TEST_F(Comandos, AfterMidnightInsertJudgesAndOffersTheNewDay) {
   Muestra(*ventana);
   // Opened on the 20th, accepted on the 21st: weekly from the 20th is due next on the 27th,
   // six days off, outside the default five.
-  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); },
-           [&](QWidget* dialogo) {
-             EXPECT_EQ(qobject_cast<TfrmAvisos*>(dialogo)->Calendario->Day(), 20);
-             hoy = ostrel::TFecha{year{2024}, March, day{21}};
-             Rellena(dialogo, {.texto = "Semanal"});
-           });
+  ConModal(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
+      [&](QWidget* dialogo) {
+        EXPECT_EQ(Control<ostrel::TCalendario>(*dialogo, "Calendario")->Day(), 20);
+        hoy = ostrel::TFecha{year{2024}, March, day{21}};
+        Rellena(dialogo, {.texto = "Semanal"});
+      });
   EXPECT_EQ(Fila(*ventana, 1),
             (std::vector<std::string>{"27/03/2024", "5 días", "7 días", "Semanal"}));
   EXPECT_EQ(ventana->Rejilla().Marca(0, 1), MarcaNinguna);
   EXPECT_EQ(ventana->Avisos().Aviso(1).Dia, 27);
   // The next dialog opens on the 21st.
-  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); },
-           [&](QWidget* dialogo) {
-             EXPECT_EQ(qobject_cast<TfrmAvisos*>(dialogo)->Calendario->Day(), 21);
-             Rellena(dialogo, {.quitarRepeticion = true, .texto = "Hoy"});
-           });
+  ConModal(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
+      [&](QWidget* dialogo) {
+        EXPECT_EQ(Control<ostrel::TCalendario>(*dialogo, "Calendario")->Day(), 21);
+        Rellena(dialogo, {.quitarRepeticion = true, .texto = "Hoy"});
+      });
   EXPECT_EQ(Fila(*ventana, 2),
             (std::vector<std::string>{"21/03/2024", "5 días", "(no repetir)", "Hoy"}));
   EXPECT_EQ(ventana->Rejilla().Marca(0, 2), MarcaEnLimite);
@@ -182,11 +194,13 @@ TEST_F(Comandos, CancellingTheDialogChangesNothing) {
       [](QWidget* d) { d->close(); },  // the close box
   };
   for (const auto& cancela : cancelaciones) {
-    ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); }, cancela);
+    ConModal(
+        [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
+        cancela);
     EXPECT_EQ(ventana->Rejilla().RowCount(), 3);
     EXPECT_EQ(ventana->Avisos().NumAvisos(), 2);
     EXPECT_FALSE(ventana->Avisos().Modificado());
-    EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 2 avisos.");
+    EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 2 avisos.");
   }
   EXPECT_TRUE(ventana->findChildren<TfrmAvisos*>().isEmpty()) << "a dialog outlived its command";
   Cierra(*ventana);
@@ -263,30 +277,32 @@ TEST_F(Comandos, InsertIntoAnEmptyListFixesTheHeaderAndMakesRowOneCurrent) {
   EXPECT_EQ(ventana->Rejilla().FixedRows(), 1);
   EXPECT_EQ(ventana->Rejilla().Row(), 1);
   EXPECT_EQ(ventana->Rejilla().Col(), 0);
-  EXPECT_EQ(ventana->gridAvisos->currentIndex().row(), 0) << "the view's first data row";
-  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 1 avisos.");
+  EXPECT_EQ(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->currentIndex().row(), 0)
+      << "the view's first data row";
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 1 avisos.");
   Cierra(*ventana);
 }
 
 TEST_F(Comandos, AnUnreadableDateIsReportedAndNothingIsAdded) {
   auto ventana = Abre(Varios(1));
   QString error;
-  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); },
-           [&](QWidget* dialogo) {
-             AlAbrirseModal(
-                 [&](QWidget* caja) {
-                   error = TextoDeCaja(caja);
-                   PulsaBoton(caja, "OK");
-                 },
-                 dialogo);
-             Rellena(dialogo, {.mesTecleado = "Marzz"});  // names no month: month 0
-           });
+  ConModal(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
+      [&](QWidget* dialogo) {
+        AlAbrirseModal(
+            [&](QWidget* caja) {
+              error = TextoDeCaja(caja);
+              PulsaBoton(caja, "OK");
+            },
+            dialogo);
+        Rellena(dialogo, {.mesTecleado = "Marzz"});  // names no month: month 0
+      });
   QTest::qWait(50);
   EXPECT_EQ(error, "Invalid argument to date encode.");
   EXPECT_EQ(ventana->Rejilla().RowCount(), 2);
   EXPECT_EQ(ventana->Avisos().NumAvisos(), 1);
   EXPECT_FALSE(ventana->Avisos().Modificado());
-  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 1 avisos.");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 1 avisos.");
   Cierra(*ventana);
 }
 
@@ -368,7 +384,7 @@ TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
     EXPECT_EQ(r.Col(), 2);
     EXPECT_EQ(ventana->Avisos().NumAvisos(), 2);
     EXPECT_TRUE(ventana->Avisos().Modificado());
-    EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 2 avisos.");
+    EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 2 avisos.");
     Cierra(*ventana);
   }
 }
@@ -382,7 +398,7 @@ TEST_F(Comandos, DeletingTheOnlyNoticeLeavesTheHeaderRowCurrentAndThenNothingAct
   EXPECT_EQ(r.FixedRows(), 0);
   EXPECT_EQ(r.Row(), 0);
   EXPECT_EQ(r.Col(), 0);
-  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 0 avisos.");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 0 avisos.");
   // Modify and Delete on the header row: no box at all.
   for (const char* entrada : {"Modificar", "Borrar"}) {
     EXPECT_EQ(ModalesDurante([&] {
@@ -402,7 +418,7 @@ TEST_F(Comandos, InsertDeleteAndTerminarWriteExactlyTheExpectedRecords) {
   auto ventana = Abre({a, b});
   DesdeMenu(*ventana, 0, 1, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
   Inserta(*ventana, {.quitarRepeticion = true, .texto = "Nuevo"});
-  QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());
 
   ostrel::TAviso semanal = b;  // saved with the date start-up rolled it to
@@ -429,13 +445,14 @@ TEST_F(Comandos, AfterAFailedLoadChangesAreRefused) {
   ConModal([&] { ventana = prueba::Abre(carpeta); }, [](QWidget* caja) { PulsaBoton(caja, "OK"); });
   Muestra(*ventana);
   QString texto;
-  ConModal([&] { QTest::mouseClick(ventana->btnInsertar, Qt::LeftButton); },
-           [&](QWidget* caja) {
-             texto = TextoDeCaja(caja);
-             PulsaBoton(caja, "OK");
-           });
+  ConModal(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
+      [&](QWidget* caja) {
+        texto = TextoDeCaja(caja);
+        PulsaBoton(caja, "OK");
+      });
   EXPECT_TRUE(texto.startsWith("El fichero de datos no se pudo leer")) << texto.toStdString();
-  QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());
   EXPECT_EQ(carpeta.Bytes(), antes);
 }

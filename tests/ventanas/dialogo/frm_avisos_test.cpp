@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "controles.h"
 #include "fechas_prueba.h"
 #include "modal.h"
 #include "ventanas/comun/pitido.h"
@@ -31,6 +32,7 @@ using namespace std::chrono;
 using ostrel::TFecha;
 using ostrel::TfrmAvisos;
 
+using prueba::Control;
 using prueba::Fecha;
 using prueba::Texto;
 
@@ -112,29 +114,31 @@ TEST_F(Dialogo, OpensOnTodayWithTheDefaults) {
     SCOPED_TRACE(Texto(hoy));
     Abre(hoy);
     const int mes = static_cast<int>(unsigned{hoy.month()});
-    EXPECT_EQ(frm->Calendario->Fecha(), hoy);
-    EXPECT_EQ(frm->editMes->currentText(), Meses[mes - 1]);
-    EXPECT_EQ(frm->editMes->ItemIndex(), mes - 1);
-    EXPECT_EQ(frm->editAno->text(), QString::number(int{hoy.year()}));
-    EXPECT_EQ(frm->editDias->text(), "5");
-    EXPECT_TRUE(frm->chkRepetir->isChecked());
-    EXPECT_TRUE(frm->editRepeticion->isEnabled());
-    EXPECT_TRUE(frm->listaRepeticion->isEnabled());
-    EXPECT_EQ(frm->editRepeticion->text(), "7");
-    EXPECT_EQ(frm->listaRepeticion->currentRow(), 0);
-    EXPECT_EQ(frm->listaRepeticion->currentItem()->text(), "Días");
-    EXPECT_EQ(frm->editAviso->text(), "");
-    EXPECT_TRUE(TieneFoco(frm->editMes));
+    EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(), hoy);
+    EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->currentText(), Meses[mes - 1]);
+    EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->ItemIndex(), mes - 1);
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(),
+              QString::number(int{hoy.year()}));
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editDias")->text(), "5");
+    EXPECT_TRUE(Control<QCheckBox>(*frm, "chkRepetir")->isChecked());
+    EXPECT_TRUE(Control<ostrel::TCampoNumero>(*frm, "editRepeticion")->isEnabled());
+    EXPECT_TRUE(Control<QListWidget>(*frm, "listaRepeticion")->isEnabled());
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editRepeticion")->text(), "7");
+    EXPECT_EQ(Control<QListWidget>(*frm, "listaRepeticion")->currentRow(), 0);
+    EXPECT_EQ(Control<QListWidget>(*frm, "listaRepeticion")->currentItem()->text(), "Días");
+    EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->text(), "");
+    EXPECT_TRUE(TieneFoco(Control<ostrel::TListaDesplegable>(*frm, "editMes")));
 
     // The 1st stands in its weekday's column (Monday first) of the first day row.
     const int columna =
         static_cast<int>(weekday{sys_days{hoy.year() / hoy.month() / 1}}.iso_encoding()) - 1;
-    QTest::mouseClick(frm->Calendario, Qt::LeftButton, {}, Celda(frm->Calendario, columna, 1));
-    EXPECT_EQ(frm->Calendario->Day(), 1);
+    QTest::mouseClick(Control<ostrel::TCalendario>(*frm, "Calendario"), Qt::LeftButton, {},
+                      Celda(Control<ostrel::TCalendario>(*frm, "Calendario"), columna, 1));
+    EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Day(), 1);
     if (columna > 0) {
-      QTest::mouseClick(frm->Calendario, Qt::LeftButton, {},
-                        Celda(frm->Calendario, columna - 1, 1));
-      EXPECT_EQ(frm->Calendario->Day(), 1);
+      QTest::mouseClick(Control<ostrel::TCalendario>(*frm, "Calendario"), Qt::LeftButton, {},
+                        Celda(Control<ostrel::TCalendario>(*frm, "Calendario"), columna - 1, 1));
+      EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Day(), 1);
     }
   }
 }
@@ -155,20 +159,32 @@ TEST_F(Dialogo, ControlsStandWhereTheLayoutPutsThem) {
     QRect sitio;
     const char* texto;
   } controles[] = {
-      {frm->lblFecha, "lblFecha", {16, 12, 81, 17}, "Fecha del aviso:"},
-      {frm->editMes, "editMes", {104, 10, 113, 21}, nullptr},
-      {frm->editAno, "editAno", {240, 10, 50, 22}, nullptr},
-      {frm->Calendario, "Calendario", {104, 32, 186, 105}, nullptr},
-      {frm->lblAntelacion, "lblAntelacion", {16, 163, 57, 17}, "Antelación:"},
-      {frm->editDias, "editDias", {72, 160, 41, 22}, nullptr},
-      {frm->lblDias, "lblDias", {115, 163, 33, 17}, "días."},
-      {frm->chkRepetir, "chkRepetir", {16, 200, 129, 25}, "Repetir el aviso cada:"},
-      {frm->editRepeticion, "editRepeticion", {144, 202, 41, 22}, nullptr},
-      {frm->listaRepeticion, "listaRepeticion", {190, 184, 67, 57}, nullptr},
-      {frm->btnAceptar, "btnAceptar", {320, 88, 100, 25}, "Aceptar"},
-      {frm->btnCancelar, "btnCancelar", {320, 136, 100, 25}, "Cancelar"},
-      {frm->lblAviso, "lblAviso", {16, 250, 89, 17}, "Texto del aviso:"},
-      {frm->editAviso, "editAviso", {16, 272, 417, 21}, nullptr},
+      {Control<QLabel>(*frm, "lblFecha"), "lblFecha", {16, 12, 81, 17}, "Fecha del aviso:"},
+      {Control<ostrel::TListaDesplegable>(*frm, "editMes"), "editMes", {104, 10, 113, 21}, nullptr},
+      {Control<ostrel::TCampoNumero>(*frm, "editAno"), "editAno", {240, 10, 50, 22}, nullptr},
+      {Control<ostrel::TCalendario>(*frm, "Calendario"),
+       "Calendario",
+       {104, 32, 186, 105},
+       nullptr},
+      {Control<QLabel>(*frm, "lblAntelacion"), "lblAntelacion", {16, 163, 57, 17}, "Antelación:"},
+      {Control<ostrel::TCampoNumero>(*frm, "editDias"), "editDias", {72, 160, 41, 22}, nullptr},
+      {Control<QLabel>(*frm, "lblDias"), "lblDias", {115, 163, 33, 17}, "días."},
+      {Control<QCheckBox>(*frm, "chkRepetir"),
+       "chkRepetir",
+       {16, 200, 129, 25},
+       "Repetir el aviso cada:"},
+      {Control<ostrel::TCampoNumero>(*frm, "editRepeticion"),
+       "editRepeticion",
+       {144, 202, 41, 22},
+       nullptr},
+      {Control<QListWidget>(*frm, "listaRepeticion"),
+       "listaRepeticion",
+       {190, 184, 67, 57},
+       nullptr},
+      {Control<QPushButton>(*frm, "btnAceptar"), "btnAceptar", {320, 88, 100, 25}, "Aceptar"},
+      {Control<QPushButton>(*frm, "btnCancelar"), "btnCancelar", {320, 136, 100, 25}, "Cancelar"},
+      {Control<QLabel>(*frm, "lblAviso"), "lblAviso", {16, 250, 89, 17}, "Texto del aviso:"},
+      {Control<QLineEdit>(*frm, "editAviso"), "editAviso", {16, 272, 417, 21}, nullptr},
   };
   for (const auto& c : controles) {
     SCOPED_TRACE(c.nombre);
@@ -181,38 +197,52 @@ TEST_F(Dialogo, ControlsStandWhereTheLayoutPutsThem) {
   }
 
   QStringList meses;
-  for (int i = 0; i < frm->editMes->count(); ++i) meses << frm->editMes->itemText(i);
+  for (int i = 0; i < Control<ostrel::TListaDesplegable>(*frm, "editMes")->count(); ++i)
+    meses << Control<ostrel::TListaDesplegable>(*frm, "editMes")->itemText(i);
   EXPECT_EQ(meses.join(' '),
             "Enero Febrero Marzo Abril Mayo Junio Julio Agosto Septiembre "
             "Octubre Noviembre Diciembre");
-  EXPECT_EQ(frm->editAno->MinValue(), 2000);
-  EXPECT_EQ(frm->editAno->MaxValue(), 2050);
-  EXPECT_EQ(frm->editDias->MinValue(), 0);
-  EXPECT_EQ(frm->editDias->MaxValue(), 99);
-  EXPECT_EQ(frm->editRepeticion->MinValue(), 1);
-  EXPECT_EQ(frm->editRepeticion->MaxValue(), 99);
-  EXPECT_EQ(frm->editAviso->maxLength(), 100);
-  EXPECT_EQ(frm->listaRepeticion->selectionMode(), QAbstractItemView::SingleSelection);
-  ASSERT_EQ(frm->listaRepeticion->count(), 4);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->MinValue(), 2000);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->MaxValue(), 2050);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editDias")->MinValue(), 0);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editDias")->MaxValue(), 99);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editRepeticion")->MinValue(), 1);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editRepeticion")->MaxValue(), 99);
+  EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->maxLength(), 100);
+  EXPECT_EQ(Control<QListWidget>(*frm, "listaRepeticion")->selectionMode(),
+            QAbstractItemView::SingleSelection);
+  ASSERT_EQ(Control<QListWidget>(*frm, "listaRepeticion")->count(), 4);
   const char* const unidades[] = {"Días", "Semanas", "Meses", "Años"};
   for (int i = 0; i < 4; ++i) {
-    QListWidgetItem* entrada = frm->listaRepeticion->item(i);
+    QListWidgetItem* entrada = Control<QListWidget>(*frm, "listaRepeticion")->item(i);
     EXPECT_EQ(entrada->text(), unidades[i]);
-    EXPECT_TRUE(frm->listaRepeticion->viewport()->rect().contains(
-        frm->listaRepeticion->visualItemRect(entrada)))
+    EXPECT_TRUE(
+        Control<QListWidget>(*frm, "listaRepeticion")
+            ->viewport()
+            ->rect()
+            .contains(Control<QListWidget>(*frm, "listaRepeticion")->visualItemRect(entrada)))
         << unidades[i] << " is not fully visible";
   }
   // A click on a unit chooses it.
-  QTest::mouseClick(frm->listaRepeticion->viewport(), Qt::LeftButton, {},
-                    frm->listaRepeticion->visualItemRect(frm->listaRepeticion->item(3)).center());
-  EXPECT_EQ(frm->listaRepeticion->currentRow(), 3);
+  QTest::mouseClick(Control<QListWidget>(*frm, "listaRepeticion")->viewport(), Qt::LeftButton, {},
+                    Control<QListWidget>(*frm, "listaRepeticion")
+                        ->visualItemRect(Control<QListWidget>(*frm, "listaRepeticion")->item(3))
+                        .center());
+  EXPECT_EQ(Control<QListWidget>(*frm, "listaRepeticion")->currentRow(), 3);
 }
 
 TEST_F(Dialogo, TabVisitsTheControlsInOrderAndComesBack) {
   Abre(Fecha(2025, 6, 15));
-  QWidget* orden[] = {frm->editAno,        frm->Calendario,      frm->editDias,  frm->chkRepetir,
-                      frm->editRepeticion, frm->listaRepeticion, frm->editAviso, frm->btnAceptar,
-                      frm->btnCancelar,    frm->editMes};
+  QWidget* orden[] = {Control<ostrel::TCampoNumero>(*frm, "editAno"),
+                      Control<ostrel::TCalendario>(*frm, "Calendario"),
+                      Control<ostrel::TCampoNumero>(*frm, "editDias"),
+                      Control<QCheckBox>(*frm, "chkRepetir"),
+                      Control<ostrel::TCampoNumero>(*frm, "editRepeticion"),
+                      Control<QListWidget>(*frm, "listaRepeticion"),
+                      Control<QLineEdit>(*frm, "editAviso"),
+                      Control<QPushButton>(*frm, "btnAceptar"),
+                      Control<QPushButton>(*frm, "btnCancelar"),
+                      Control<ostrel::TListaDesplegable>(*frm, "editMes")};
   for (QWidget* siguiente : orden) {
     Tab();
     EXPECT_TRUE(TieneFoco(siguiente)) << siguiente->objectName().toStdString() << " expected, "
@@ -235,32 +265,33 @@ TEST_F(Dialogo, OpensCentredOverItsOwner) {
 TEST_F(Dialogo, ChoosingAMonthKeepsTheDayAndTheYear) {
   Abre(Fecha(2025, 1, 15));
   // By mouse, from the open list.
-  frm->editMes->showPopup();
-  QAbstractItemView* vista = frm->editMes->view();
+  Control<ostrel::TListaDesplegable>(*frm, "editMes")->showPopup();
+  QAbstractItemView* vista = Control<ostrel::TListaDesplegable>(*frm, "editMes")->view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(vista->window()));
   QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores an early release
   QTest::mouseClick(vista->viewport(), Qt::LeftButton, {},
                     vista->visualRect(vista->model()->index(1, 0)).center());
-  EXPECT_EQ(frm->editMes->currentText(), "Febrero");
-  EXPECT_EQ(frm->Calendario->Fecha(), Fecha(2025, 2, 15));
-  EXPECT_EQ(frm->editAno->text(), "2025");
+  EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->currentText(), "Febrero");
+  EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(), Fecha(2025, 2, 15));
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(), "2025");
 
   // By keyboard, stepping through the entries.
-  QTest::keyClick(frm->editMes, Qt::Key_Down);
-  EXPECT_EQ(frm->Calendario->Fecha(), Fecha(2025, 3, 15));
+  QTest::keyClick(Control<ostrel::TListaDesplegable>(*frm, "editMes"), Qt::Key_Down);
+  EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(), Fecha(2025, 3, 15));
 
   // By typing a name; text that names no month leaves the calendar alone.
-  frm->editMes->lineEdit()->selectAll();
-  QTest::keyClicks(frm->editMes->lineEdit(), "octubre");
-  EXPECT_EQ(frm->editMes->ItemIndex(), 9);
-  EXPECT_EQ(frm->Calendario->Fecha(), Fecha(2025, 10, 15));
-  QTest::keyClicks(frm->editMes->lineEdit(), "x");
-  EXPECT_EQ(frm->editMes->ItemIndex(), -1);
-  EXPECT_EQ(frm->Calendario->Fecha(), Fecha(2025, 10, 15));
-  EXPECT_EQ(frm->editMes->count(), 12);  // typed text never becomes an entry
-  QTest::keyClick(frm->editMes, Qt::Key_Return);
-  EXPECT_EQ(frm->editMes->count(), 12);
-  EXPECT_EQ(frm->editMes->ItemIndex(), -1);
+  Control<ostrel::TListaDesplegable>(*frm, "editMes")->lineEdit()->selectAll();
+  QTest::keyClicks(Control<ostrel::TListaDesplegable>(*frm, "editMes")->lineEdit(), "octubre");
+  EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->ItemIndex(), 9);
+  EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(), Fecha(2025, 10, 15));
+  QTest::keyClicks(Control<ostrel::TListaDesplegable>(*frm, "editMes")->lineEdit(), "x");
+  EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->ItemIndex(), -1);
+  EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(), Fecha(2025, 10, 15));
+  EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->count(),
+            12);  // typed text never becomes an entry
+  QTest::keyClick(Control<ostrel::TListaDesplegable>(*frm, "editMes"), Qt::Key_Return);
+  EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->count(), 12);
+  EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->ItemIndex(), -1);
 }
 
 TEST_F(Dialogo, AMonthWithoutTheDayIsReportedAndTheCalendarKeepsItsDate) {
@@ -269,22 +300,23 @@ TEST_F(Dialogo, AMonthWithoutTheDayIsReportedAndTheCalendarKeepsItsDate) {
   bool abierto = false;
   TFecha fecha{};
   const int resultado = Ejecuta([&](QWidget* dialogo) {
-    prueba::ConModal([&] { QTest::keyClick(frm->editMes, Qt::Key_Down); },
-                     [&](QWidget* caja) {
-                       texto = prueba::TextoDeCaja(caja);
-                       titulo = caja->windowTitle();
-                       prueba::PulsaBoton(caja, "OK");
-                     });
+    prueba::ConModal(
+        [&] { QTest::keyClick(Control<ostrel::TListaDesplegable>(*frm, "editMes"), Qt::Key_Down); },
+        [&](QWidget* caja) {
+          texto = prueba::TextoDeCaja(caja);
+          titulo = caja->windowTitle();
+          prueba::PulsaBoton(caja, "OK");
+        });
     abierto = dialogo->isVisible();
-    fecha = frm->Calendario->Fecha();
+    fecha = Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha();
     prueba::PulsaBoton(dialogo, "Cancelar");
   });
   EXPECT_EQ(texto, "Invalid argument to date encode.");
   EXPECT_EQ(titulo, "Ostrel");
   EXPECT_TRUE(abierto);
   EXPECT_EQ(fecha, Fecha(2025, 3, 31));
-  EXPECT_EQ(frm->editMes->currentText(), "Abril");
-  EXPECT_EQ(frm->editMes->ItemIndex(), 3);
+  EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->currentText(), "Abril");
+  EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->ItemIndex(), 3);
   EXPECT_EQ(resultado, QDialog::Rejected);
 }
 
@@ -304,7 +336,10 @@ TEST_F(Dialogo, AYearWithoutTheDayIsReportedAndTheFieldKeepsWhatWasTyped) {
     for (const auto& paso : pasos) {
       SCOPED_TRACE(paso.tecla);
       tecleado += QLatin1Char(paso.tecla);
-      const auto teclea = [&] { QTest::keyClicks(frm->editAno, QString(QLatin1Char(paso.tecla))); };
+      const auto teclea = [&] {
+        QTest::keyClicks(Control<ostrel::TCampoNumero>(*frm, "editAno"),
+                         QString(QLatin1Char(paso.tecla)));
+      };
       if (paso.error) {
         prueba::ConModal(teclea, [](QWidget* caja) {
           EXPECT_EQ(prueba::TextoDeCaja(caja), "Invalid argument to date encode.");
@@ -314,8 +349,8 @@ TEST_F(Dialogo, AYearWithoutTheDayIsReportedAndTheFieldKeepsWhatWasTyped) {
         SinCaja(teclea);
       }
       // The box over the dialog is no leaving of the field: nothing is put into range.
-      EXPECT_EQ(frm->editAno->text(), tecleado);
-      EXPECT_EQ(frm->Calendario->Fecha(), paso.fecha);
+      EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(), tecleado);
+      EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(), paso.fecha);
       EXPECT_TRUE(dialogo->isVisible());
     }
     prueba::PulsaTecla(dialogo, Qt::Key_Escape);
@@ -334,54 +369,59 @@ TEST_F(Dialogo, TheYearReachesTheCalendarKeystrokeByKeystroke) {
     SCOPED_TRACE(caso.tecleado);
     Abre(Fecha(2025, 6, 15));
     Tab();  // entering with Tab selects the whole year
-    ASSERT_TRUE(TieneFoco(frm->editAno));
+    ASSERT_TRUE(TieneFoco(Control<ostrel::TCampoNumero>(*frm, "editAno")));
     for (int i = 0; i < 4; ++i) {
-      QTest::keyClicks(frm->editAno, QString(QLatin1Char(caso.tecleado[i])));
-      EXPECT_EQ(frm->Calendario->Fecha(), year{caso.anos[i]} / June / 15);
+      QTest::keyClicks(Control<ostrel::TCampoNumero>(*frm, "editAno"),
+                       QString(QLatin1Char(caso.tecleado[i])));
+      EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(),
+                year{caso.anos[i]} / June / 15);
     }
     Tab();
-    EXPECT_TRUE(TieneFoco(frm->Calendario));
-    EXPECT_EQ(frm->editAno->text(), caso.alSalir);
-    EXPECT_EQ(frm->Calendario->Fecha(), year{caso.anoAlSalir} / June / 15);
+    EXPECT_TRUE(TieneFoco(Control<ostrel::TCalendario>(*frm, "Calendario")));
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(), caso.alSalir);
+    EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(),
+              year{caso.anoAlSalir} / June / 15);
   }
 }
 
 TEST_F(Dialogo, AnEmptyYearReads2000) {
   Abre(Fecha(2025, 6, 15));
   Tab();
-  QTest::keyClick(frm->editAno, Qt::Key_Backspace);
-  EXPECT_EQ(frm->editAno->text(), "");
-  EXPECT_EQ(frm->editAno->Value(), 2000);
-  EXPECT_EQ(frm->Calendario->Year(), 2000);
+  QTest::keyClick(Control<ostrel::TCampoNumero>(*frm, "editAno"), Qt::Key_Backspace);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(), "");
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->Value(), 2000);
+  EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Year(), 2000);
   Tab();
-  EXPECT_EQ(frm->editAno->Value(), 2000);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->Value(), 2000);
 }
 
 TEST_F(Dialogo, ArrowsStopAtTheBounds) {
   Abre(Fecha(2050, 6, 15));
   Tab();
-  QTest::keyClick(frm->editAno, Qt::Key_Up);
-  EXPECT_EQ(frm->editAno->text(), "2050");
-  QTest::mouseClick(frm->editAno->btnArriba(), Qt::LeftButton);
-  EXPECT_EQ(frm->editAno->text(), "2050");
-  QTest::keyClick(frm->editAno, Qt::Key_Down);
-  EXPECT_EQ(frm->editAno->text(), "2049");
-  EXPECT_EQ(frm->Calendario->Year(), 2049);
+  QTest::keyClick(Control<ostrel::TCampoNumero>(*frm, "editAno"), Qt::Key_Up);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(), "2050");
+  QTest::mouseClick(Control<ostrel::TCampoNumero>(*frm, "editAno")->btnArriba(), Qt::LeftButton);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(), "2050");
+  QTest::keyClick(Control<ostrel::TCampoNumero>(*frm, "editAno"), Qt::Key_Down);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(), "2049");
+  EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Year(), 2049);
 
-  frm->editDias->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(frm->editDias, "0");
-  QTest::keyClick(frm->editDias, Qt::Key_Down);
-  EXPECT_EQ(frm->editDias->text(), "0");
-  QTest::mouseClick(frm->editDias->btnAbajo(), Qt::LeftButton);
-  EXPECT_EQ(frm->editDias->text(), "0");
-  QTest::keyClicks(frm->editDias, "99");
-  QTest::keyClick(frm->editDias, Qt::Key_Up);
-  EXPECT_EQ(frm->editDias->text(), "99");
+  Control<ostrel::TCampoNumero>(*frm, "editDias")->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(Control<ostrel::TCampoNumero>(*frm, "editDias"), "0");
+  QTest::keyClick(Control<ostrel::TCampoNumero>(*frm, "editDias"), Qt::Key_Down);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editDias")->text(), "0");
+  QTest::mouseClick(Control<ostrel::TCampoNumero>(*frm, "editDias")->btnAbajo(), Qt::LeftButton);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editDias")->text(), "0");
+  QTest::keyClicks(Control<ostrel::TCampoNumero>(*frm, "editDias"), "99");
+  QTest::keyClick(Control<ostrel::TCampoNumero>(*frm, "editDias"), Qt::Key_Up);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editDias")->text(), "99");
 }
 
 TEST_F(Dialogo, LettersInANumberFieldBeepAndChangeNothing) {
   Abre(Fecha(2025, 6, 15));
-  for (ostrel::TCampoNumero* campo : {frm->editAno, frm->editDias, frm->editRepeticion}) {
+  for (ostrel::TCampoNumero* campo : {Control<ostrel::TCampoNumero>(*frm, "editAno"),
+                                      Control<ostrel::TCampoNumero>(*frm, "editDias"),
+                                      Control<ostrel::TCampoNumero>(*frm, "editRepeticion")}) {
     SCOPED_TRACE(campo->objectName().toStdString());
     const QString antes = campo->text();
     const auto pitidos = ostrel::PitidosDados();
@@ -390,73 +430,73 @@ TEST_F(Dialogo, LettersInANumberFieldBeepAndChangeNothing) {
     EXPECT_EQ(ostrel::PitidosDados() - pitidos, 3u);
     EXPECT_EQ(campo->text(), antes);
   }
-  EXPECT_EQ(frm->Calendario->Fecha(), Fecha(2025, 6, 15));
+  EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(), Fecha(2025, 6, 15));
 }
 
 TEST_F(Dialogo, TheRepeatBoxEnablesAndDisablesBothControlsTogether) {
   Abre(Fecha(2025, 6, 15));
-  frm->editRepeticion->SetValue(12);
-  frm->listaRepeticion->setCurrentRow(2);
+  Control<ostrel::TCampoNumero>(*frm, "editRepeticion")->SetValue(12);
+  Control<QListWidget>(*frm, "listaRepeticion")->setCurrentRow(2);
   const struct {
     std::function<void()> pulsa;
     bool activos;
   } pasos[] = {
-      {[&] { QTest::mouseClick(frm->chkRepetir, Qt::LeftButton); }, false},
-      {[&] { QTest::mouseClick(frm->chkRepetir, Qt::LeftButton); }, true},
-      {[&] { QTest::keyClick(frm->chkRepetir, Qt::Key_Space); }, false},
-      {[&] { QTest::keyClick(frm->chkRepetir, Qt::Key_Space); }, true},
+      {[&] { QTest::mouseClick(Control<QCheckBox>(*frm, "chkRepetir"), Qt::LeftButton); }, false},
+      {[&] { QTest::mouseClick(Control<QCheckBox>(*frm, "chkRepetir"), Qt::LeftButton); }, true},
+      {[&] { QTest::keyClick(Control<QCheckBox>(*frm, "chkRepetir"), Qt::Key_Space); }, false},
+      {[&] { QTest::keyClick(Control<QCheckBox>(*frm, "chkRepetir"), Qt::Key_Space); }, true},
   };
-  frm->chkRepetir->setFocus(Qt::TabFocusReason);
+  Control<QCheckBox>(*frm, "chkRepetir")->setFocus(Qt::TabFocusReason);
   for (const auto& paso : pasos) {
     paso.pulsa();
-    EXPECT_EQ(frm->chkRepetir->isChecked(), paso.activos);
-    EXPECT_EQ(frm->editRepeticion->isEnabled(), paso.activos);
-    EXPECT_EQ(frm->listaRepeticion->isEnabled(), paso.activos);
-    EXPECT_EQ(frm->editRepeticion->Value(), 12);
-    EXPECT_EQ(frm->listaRepeticion->currentRow(), 2);
+    EXPECT_EQ(Control<QCheckBox>(*frm, "chkRepetir")->isChecked(), paso.activos);
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editRepeticion")->isEnabled(), paso.activos);
+    EXPECT_EQ(Control<QListWidget>(*frm, "listaRepeticion")->isEnabled(), paso.activos);
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editRepeticion")->Value(), 12);
+    EXPECT_EQ(Control<QListWidget>(*frm, "listaRepeticion")->currentRow(), 2);
   }
 }
 
 TEST_F(Dialogo, TheTextTakesAtMost100Characters) {
   Abre(Fecha(2025, 6, 15));
-  frm->editAviso->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(frm->editAviso, QString(99, QLatin1Char('a')));
-  Teclea(frm->editAviso, "€ñ");
-  EXPECT_EQ(frm->editAviso->text(), QString(99, QLatin1Char('a')) + "€");
+  Control<QLineEdit>(*frm, "editAviso")->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(Control<QLineEdit>(*frm, "editAviso"), QString(99, QLatin1Char('a')));
+  Teclea(Control<QLineEdit>(*frm, "editAviso"), "€ñ");
+  EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->text(), QString(99, QLatin1Char('a')) + "€");
   QApplication::clipboard()->setText("más");
-  QTest::keyClick(frm->editAviso, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(frm->editAviso->text().size(), 100);
+  QTest::keyClick(Control<QLineEdit>(*frm, "editAviso"), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->text().size(), 100);
 
-  frm->editAviso->clear();
+  Control<QLineEdit>(*frm, "editAviso")->clear();
   QApplication::clipboard()->setText(QString(150, QLatin1Char('b')));
-  QTest::keyClick(frm->editAviso, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(frm->editAviso->text(), QString(100, QLatin1Char('b')));
+  QTest::keyClick(Control<QLineEdit>(*frm, "editAviso"), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->text(), QString(100, QLatin1Char('b')));
 }
 
 TEST_F(Dialogo, TheTextHoldsOnlyWhatWindows1252Can) {
   Abre(Fecha(2025, 6, 15));
-  frm->editAviso->setFocus(Qt::TabFocusReason);
+  Control<QLineEdit>(*frm, "editAviso")->setFocus(Qt::TabFocusReason);
   const QString acentos = QStringLiteral("¿Qué día? ¡Año nuevo! Ñandú: 5 € «ok» — œ ŠŽ");
   auto pitidos = ostrel::PitidosDados();
-  Teclea(frm->editAviso, acentos);
-  EXPECT_EQ(frm->editAviso->text(), acentos);
+  Teclea(Control<QLineEdit>(*frm, "editAviso"), acentos);
+  EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->text(), acentos);
   EXPECT_EQ(ostrel::PitidosDados(), pitidos);
 
   // Typed outside the code page: refused with a beep, one by one.
-  Teclea(frm->editAviso, QStringLiteral("Жx😀"));
-  EXPECT_EQ(frm->editAviso->text(), acentos + "x");
+  Teclea(Control<QLineEdit>(*frm, "editAviso"), QStringLiteral("Жx😀"));
+  EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->text(), acentos + "x");
   EXPECT_EQ(ostrel::PitidosDados() - pitidos, 2u);
 
   // Pasted: a text with any such character is refused whole; a clean one goes in.
-  frm->editAviso->clear();
+  Control<QLineEdit>(*frm, "editAviso")->clear();
   pitidos = ostrel::PitidosDados();
   QApplication::clipboard()->setText(QStringLiteral("Hola Ж adiós"));
-  QTest::keyClick(frm->editAviso, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(frm->editAviso->text(), "");
+  QTest::keyClick(Control<QLineEdit>(*frm, "editAviso"), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->text(), "");
   EXPECT_EQ(ostrel::PitidosDados() - pitidos, 1u);
   QApplication::clipboard()->setText(QStringLiteral("Cumpleaños de Begoña"));
-  QTest::keyClick(frm->editAviso, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(frm->editAviso->text(), "Cumpleaños de Begoña");
+  QTest::keyClick(Control<QLineEdit>(*frm, "editAviso"), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->text(), "Cumpleaños de Begoña");
   EXPECT_EQ(ostrel::PitidosDados() - pitidos, 1u);
 }
 
@@ -488,14 +528,14 @@ TEST_F(Dialogo, EscCancelarAndTheCloseBoxCancelAceptarAccepts) {
     EXPECT_EQ(Ejecuta(caso.persona), caso.resultado);
     EXPECT_FALSE(frm->isVisible());
     // Every field as it was left.
-    EXPECT_EQ(frm->Calendario->Day(), 29);
-    EXPECT_EQ(frm->editMes->ItemIndex(), 1);
-    EXPECT_EQ(frm->editAno->Value(), 2024);
-    EXPECT_EQ(frm->editDias->Value(), 5);
-    EXPECT_TRUE(frm->chkRepetir->isChecked());
-    EXPECT_EQ(frm->editRepeticion->Value(), 7);
-    EXPECT_EQ(frm->listaRepeticion->currentRow(), 0);
-    EXPECT_EQ(frm->editAviso->text(), "");
+    EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Day(), 29);
+    EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->ItemIndex(), 1);
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->Value(), 2024);
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editDias")->Value(), 5);
+    EXPECT_TRUE(Control<QCheckBox>(*frm, "chkRepetir")->isChecked());
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editRepeticion")->Value(), 7);
+    EXPECT_EQ(Control<QListWidget>(*frm, "listaRepeticion")->currentRow(), 0);
+    EXPECT_EQ(Control<QLineEdit>(*frm, "editAviso")->text(), "");
   }
 }
 
@@ -503,9 +543,12 @@ TEST_F(Dialogo, EnterElsewhereDoesNotCloseIt) {
   Crea(Fecha(2025, 6, 15));
   const int resultado = Ejecuta([&](QWidget* dialogo) {
     for (QWidget* control :
-         {static_cast<QWidget*>(frm->editMes), static_cast<QWidget*>(frm->editAno),
-          static_cast<QWidget*>(frm->Calendario), static_cast<QWidget*>(frm->chkRepetir),
-          static_cast<QWidget*>(frm->listaRepeticion), static_cast<QWidget*>(frm->editAviso)}) {
+         {static_cast<QWidget*>(Control<ostrel::TListaDesplegable>(*frm, "editMes")),
+          static_cast<QWidget*>(Control<ostrel::TCampoNumero>(*frm, "editAno")),
+          static_cast<QWidget*>(Control<ostrel::TCalendario>(*frm, "Calendario")),
+          static_cast<QWidget*>(Control<QCheckBox>(*frm, "chkRepetir")),
+          static_cast<QWidget*>(Control<QListWidget>(*frm, "listaRepeticion")),
+          static_cast<QWidget*>(Control<QLineEdit>(*frm, "editAviso"))}) {
       control->setFocus(Qt::TabFocusReason);
       prueba::PulsaTecla(dialogo, Qt::Key_Return);
       QApplication::processEvents();
@@ -519,16 +562,16 @@ TEST_F(Dialogo, EnterElsewhereDoesNotCloseIt) {
 TEST_F(Dialogo, AceptarPutsAYearTypedOutOfRangeBackFirst) {
   Crea(Fecha(2025, 6, 15));
   const int resultado = Ejecuta([&](QWidget* dialogo) {
-    frm->editAno->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(frm->editAno, "2077");
-    frm->editDias->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(frm->editDias, "150");
+    Control<ostrel::TCampoNumero>(*frm, "editAno")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(Control<ostrel::TCampoNumero>(*frm, "editAno"), "2077");
+    Control<ostrel::TCampoNumero>(*frm, "editDias")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(Control<ostrel::TCampoNumero>(*frm, "editDias"), "150");
     prueba::PulsaBoton(dialogo, "Aceptar");
   });
   EXPECT_EQ(resultado, QDialog::Accepted);
-  EXPECT_EQ(frm->editAno->Value(), 2050);
-  EXPECT_EQ(frm->Calendario->Year(), 2050);
-  EXPECT_EQ(frm->editDias->Value(), 99);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->Value(), 2050);
+  EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Year(), 2050);
+  EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editDias")->Value(), 99);
 }
 
 }  // namespace

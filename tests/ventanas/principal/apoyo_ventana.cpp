@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "avisos/obj_avisos.h"
+#include "controles.h"
 #include "modal.h"
 #include "ventanas/principal/rejilla_avisos.h"
 
@@ -77,7 +78,10 @@ QString Muestra(ostrel::TfrmPrgOstrel& ventana, bool alerta) {
 }
 
 QImage Captura(ostrel::TfrmPrgOstrel& ventana) {
-  return ventana.gridAvisos->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return Control<ostrel::TRejillaAvisos>(ventana, "gridAvisos")
+      ->grab()
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 int Tinta(const QImage& imagen, const QRect& celda, QColor color) {
@@ -93,7 +97,7 @@ QColor Fondo(const QImage& imagen, const QRect& celda) {
 }
 
 void PulsaEn(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, QPoint punto) {
-  ostrel::TRejillaAvisos* rejilla = ventana.gridAvisos;
+  ostrel::TRejillaAvisos* rejilla = Control<ostrel::TRejillaAvisos>(ventana, "gridAvisos");
   QWidget* destino = rejilla->viewport();
   QHeaderView* cabecera = rejilla->horizontalHeader();
   if (cabecera->isVisible() && cabecera->geometry().contains(punto)) destino = cabecera->viewport();
@@ -101,7 +105,9 @@ void PulsaEn(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, QPoint punto
 }
 
 void PulsaCelda(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, int col, int fila) {
-  PulsaEn(ventana, boton, ventana.gridAvisos->RectanguloCelda(col, fila).center());
+  PulsaEn(
+      ventana, boton,
+      Control<ostrel::TRejillaAvisos>(ventana, "gridAvisos")->RectanguloCelda(col, fila).center());
 }
 
 void TPruebaVentana::TearDown() {

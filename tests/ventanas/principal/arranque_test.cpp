@@ -16,6 +16,7 @@
 
 #include "apoyo_ventana.h"
 #include "avisos/rejilla.h"
+#include "controles.h"
 #include "modal.h"
 #include "ventanas/principal/rejilla_avisos.h"
 
@@ -40,13 +41,14 @@ TEST_F(Arranque, NoFileOrAnEmptyOneGivesTheUnfixedHeaderRowAlone) {
     EXPECT_EQ(ventana->Rejilla().RowCount(), 1);
     EXPECT_EQ(ventana->Rejilla().FixedRows(), 0);
     EXPECT_EQ(ventana->Rejilla().Texto(3, 0), "Texto del aviso");
-    EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 0 avisos.");
+    EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 0 avisos.");
     EXPECT_EQ(ventana->Rejilla().Col(), 0);
     EXPECT_EQ(ventana->Rejilla().Row(), 0);
-    EXPECT_FALSE(ventana->gridAvisos->horizontalHeader()->isVisible());
+    EXPECT_FALSE(
+        Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->horizontalHeader()->isVisible());
 
     Muestra(*ventana);
-    QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_EQ(std::filesystem::exists(carpeta.Datos()), vacio) << "Terminar wrote a file";
   }
@@ -78,10 +80,12 @@ TEST_F(Arranque, DueExpiredAndOrdinaryRowsInStoreOrder) {
   EXPECT_EQ(ventana->Avisos().Aviso(4).Dia, 20) << "the slot itself was rolled forward";
   EXPECT_FALSE(ventana->Avisos().Modificado());
   EXPECT_EQ(ventana->CuentaEnLimite(), 2);
-  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 4 avisos.");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 4 avisos.");
   EXPECT_EQ(rejilla.Col(), 0);
   EXPECT_EQ(rejilla.Row(), 1);
-  EXPECT_TRUE(ventana->gridAvisos->horizontalHeader()->isVisibleTo(ventana.get()));
+  EXPECT_TRUE(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")
+                  ->horizontalHeader()
+                  ->isVisibleTo(ventana.get()));
   EXPECT_EQ(Muestra(*ventana, true), "Hay 2 avisos en el límite.");
 }
 
@@ -95,21 +99,25 @@ TEST_F(Arranque, OneHundredFiftyNoticesAreAllBuiltCountedAndReachable) {
   auto ventana = Abre(carpeta);
   EXPECT_EQ(ventana->Rejilla().RowCount(), 151);
   EXPECT_EQ(ventana->CuentaEnLimite(), 50);
-  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 150 avisos.");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 150 avisos.");
   EXPECT_EQ(Muestra(*ventana, true), "Hay 50 avisos en el límite.");
-  EXPECT_TRUE(ventana->gridAvisos->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->verticalScrollBar()->isVisible());
 
   // Far down the list: row 148 holds notice 148, a due one.
-  QTest::keyClick(ventana->gridAvisos, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"), Qt::Key_End,
+                  Qt::ControlModifier);
   EXPECT_EQ(ventana->Rejilla().Row(), 150);
-  QTest::keyClick(ventana->gridAvisos, Qt::Key_Up);
-  QTest::keyClick(ventana->gridAvisos, Qt::Key_Up);
+  QTest::keyClick(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"), Qt::Key_Up);
+  QTest::keyClick(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"), Qt::Key_Up);
   ASSERT_EQ(ventana->Rejilla().Row(), 148);
   const QImage imagen = Captura(*ventana);
   EXPECT_EQ(ventana->Rejilla().Col(), 3);
-  const QRect actual = ventana->gridAvisos->RectanguloCelda(3, 148);
-  const QRect otra = ventana->gridAvisos->RectanguloCelda(2, 148);
-  ASSERT_TRUE(ventana->gridAvisos->rect().contains(actual));
+  const QRect actual =
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(3, 148);
+  const QRect otra =
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(2, 148);
+  ASSERT_TRUE(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->rect().contains(actual));
   EXPECT_EQ(Fondo(imagen, actual), ventana->palette().color(QPalette::Active, QPalette::Highlight));
   EXPECT_EQ(Fondo(imagen, otra), QColor(Qt::white));
   EXPECT_GT(Tinta(imagen, otra, Qt::red), 0);
@@ -134,11 +142,11 @@ void CompruebaFicheroDeSoloLectura() {
   EXPECT_EQ(texto, "File access denied.");
   EXPECT_EQ(titulo, "Ostrel");
   EXPECT_EQ(ventana->Rejilla().RowCount(), 1);
-  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: nnn avisos.");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: nnn avisos.");
   EXPECT_TRUE(ventana->Avisos().GuardadoBloqueado());
 
   Muestra(*ventana);
-  QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());
   EXPECT_EQ(carpeta.Bytes(), antes);
 }
@@ -196,7 +204,7 @@ TEST_F(Arranque, UnreadableDatesAreToldOnceAfterEveryRowAndTheTotal) {
   EXPECT_EQ(rejilla.Marca(0, 2), MarcaNinguna);
   EXPECT_EQ(rejilla.Texto(3, 3), "Lejos");
   EXPECT_EQ(rejilla.Marca(0, 1), MarcaEnLimite);
-  EXPECT_EQ(ventana->lblTotalAvisos->text(), "TOTAL: 4 avisos.");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 4 avisos.");
   EXPECT_EQ(Muestra(*ventana, true), "Hay 1 aviso en el límite.");
 }
 
@@ -213,11 +221,11 @@ TEST_F(Arranque, LayoutOfTheWindow) {
     QRect lugar;
     const char* texto;
   } const controles[] = {
-      {ventana->btnInsertar, {5, 5, 100, 25}, "Insertar Aviso..."},
-      {ventana->btnSobreProg, {264, 5, 110, 25}, "Sobre el Programa..."},
-      {ventana->btnTerminar, {645, 5, 90, 25}, "Terminar"},
-      {ventana->gridAvisos, {5, 35, 729, 401}, ""},
-      {ventana->lblTotalAvisos, {8, 440, 225, 17}, ""},
+      {Control<QPushButton>(*ventana, "btnInsertar"), {5, 5, 100, 25}, "Insertar Aviso..."},
+      {Control<QPushButton>(*ventana, "btnSobreProg"), {264, 5, 110, 25}, "Sobre el Programa..."},
+      {Control<QPushButton>(*ventana, "btnTerminar"), {645, 5, 90, 25}, "Terminar"},
+      {Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"), {5, 35, 729, 401}, ""},
+      {Control<QLabel>(*ventana, "lblTotalAvisos"), {8, 440, 225, 17}, ""},
   };
   for (const auto& c : controles) {
     EXPECT_EQ(c.control->geometry(), c.lugar) << c.control->objectName().toStdString();
@@ -228,22 +236,24 @@ TEST_F(Arranque, LayoutOfTheWindow) {
   Muestra(*ventana);
   // Offscreen's screen is 800 wide: only the designed top stays (placement has its own tests).
   EXPECT_EQ(ventana->frameGeometry().top(), 204);
-  EXPECT_FALSE(ventana->btnSobreProg->isVisible());
+  EXPECT_FALSE(Control<QPushButton>(*ventana, "btnSobreProg")->isVisible());
   // Tab order: Insertar, (hidden about button skipped), Terminar, the grid.
-  ventana->btnInsertar->setFocus();
-  QTest::keyClick(ventana->btnInsertar, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), ventana->btnTerminar);
-  QTest::keyClick(ventana->btnTerminar, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), ventana->gridAvisos);
+  Control<QPushButton>(*ventana, "btnInsertar")->setFocus();
+  QTest::keyClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>(*ventana, "btnTerminar"));
+  QTest::keyClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"));
   // Column widths and row height, lines apart.
   const int anchos[] = {82, 61, 81, 477};
   for (int col = 0; col < 4; ++col) {
-    const QRect celda = ventana->gridAvisos->RectanguloCelda(col, 0);
+    const QRect celda =
+        Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(col, 0);
     EXPECT_EQ(celda.width(), anchos[col]);
     EXPECT_EQ(celda.height(), 18);
   }
-  EXPECT_EQ(ventana->gridAvisos->RectanguloCelda(1, 0).left(),
-            ventana->gridAvisos->RectanguloCelda(0, 0).right() + 2);
+  EXPECT_EQ(
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(1, 0).left(),
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(0, 0).right() + 2);
   ventana->close();
 }
 

@@ -12,6 +12,7 @@
 
 #include "apoyo_ventana.h"
 #include "avisos/obj_avisos.h"
+#include "controles.h"
 
 namespace prueba {
 namespace {
@@ -40,11 +41,11 @@ class DatosUsuario : public TPruebaVentana {
 TEST_F(DatosUsuario, TheFirstSaveMakesThePerUserFolderAndTheTooltipNamesTheFile) {
   ostrel::TfrmPrgOstrel ventana(Programa(), [] { return Hoy; });
   EXPECT_EQ(ventana.Lista().FicheroDatos(), DeUsuario());
-  EXPECT_EQ(ventana.lblTotalAvisos->toolTip(),
+  EXPECT_EQ(Control<QLabel>(ventana, "lblTotalAvisos")->toolTip(),
             QString::fromStdString("Fichero de datos: " + DeUsuario().string()));
   Muestra(ventana);
   ASSERT_EQ(ventana.Lista().Inserta(Aviso(1, 9, 2024, 5, "Nuevo")), ostrel::TNegativa::Ninguna);
-  QTest::mouseClick(ventana.btnTerminar, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana.isVisible());
 
   ostrel::TObjAvisos leidos;
@@ -56,7 +57,7 @@ TEST_F(DatosUsuario, TheFirstSaveMakesThePerUserFolderAndTheTooltipNamesTheFile)
 
 TEST_F(DatosUsuario, APortableCopysTooltipNamesTheFileBesideIt) {
   auto ventana = Abre(carpeta);
-  EXPECT_EQ(ventana->lblTotalAvisos->toolTip(),
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->toolTip(),
             QString::fromStdString("Fichero de datos: " + carpeta.Datos().string()));
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "apoyo_ventana.h"
+#include "controles.h"
 #include "modal.h"
 #include "ventanas/principal/rejilla_avisos.h"
 
@@ -25,7 +26,9 @@ class Pintura : public TPruebaVentana {
     ventana.reset();
     TPruebaVentana::TearDown();
   }
-  QRect Celda(int col, int fila) const { return ventana->gridAvisos->RectanguloCelda(col, fila); }
+  QRect Celda(int col, int fila) const {
+    return Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(col, fila);
+  }
   QColor Paleta(QPalette::ColorRole papel) const {
     return ventana->palette().color(QPalette::Active, papel);
   }
@@ -84,7 +87,8 @@ TEST_F(Pintura, CurrentCellInHighlightColoursKeepingItsBoldness) {
 }
 
 TEST_F(Pintura, RowsTellTheirStateToAssistiveTechnology) {
-  QAccessibleInterface* rejilla = QAccessible::queryAccessibleInterface(ventana->gridAvisos);
+  QAccessibleInterface* rejilla = QAccessible::queryAccessibleInterface(
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"));
   ASSERT_TRUE(rejilla && rejilla->tableInterface());
   QAccessibleTableInterface* tabla = rejilla->tableInterface();
   ASSERT_EQ(tabla->rowCount(), 3);
@@ -104,8 +108,10 @@ TEST(PinturaSinFilas, TheUnfixedHeaderIsAnOrdinaryCurrentRow) {
   Muestra(*ventana);
   const QImage imagen = Captura(*ventana);
   const QPalette& paleta = ventana->palette();
-  const QRect fecha = ventana->gridAvisos->RectanguloCelda(0, 0);
-  const QRect texto = ventana->gridAvisos->RectanguloCelda(3, 0);
+  const QRect fecha =
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(0, 0);
+  const QRect texto =
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(3, 0);
   EXPECT_EQ(Fondo(imagen, fecha), paleta.color(QPalette::Active, QPalette::Highlight));
   EXPECT_GT(Tinta(imagen, fecha, paleta.color(QPalette::Active, QPalette::HighlightedText)), 0);
   EXPECT_EQ(Fondo(imagen, texto), paleta.color(QPalette::Active, QPalette::Base));

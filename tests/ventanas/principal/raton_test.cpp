@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "apoyo_ventana.h"
+#include "controles.h"
 #include "modal.h"
 #include "ventanas/principal/rejilla_avisos.h"
 
@@ -35,14 +36,16 @@ class Raton : public TPruebaVentana {
     bool abierto = false;
     ConMenu([&] { PulsaEn(*ventana, Qt::RightButton, punto); },
             [&](QMenu* menu) {
-              abierto = menu == ventana->PopupMenu;
+              abierto = menu == Control<QMenu>(*ventana, "PopupMenu");
               *actualConMenu = Actual();
               QTest::keyClick(menu, Qt::Key_Escape);
             });
     return abierto;
   }
   QPoint Centro(int col, int fila) const {
-    return ventana->gridAvisos->RectanguloCelda(col, fila).center();
+    return Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")
+        ->RectanguloCelda(col, fila)
+        .center();
   }
 
   TCarpetaPrograma carpeta;
@@ -54,13 +57,14 @@ TEST_F(Raton, RightClickOnADataCellMakesItCurrentBeforeTheMenuOpens) {
   EXPECT_TRUE(ClicDerecho(Centro(2, 3), &conMenu));
   EXPECT_EQ(conMenu, std::make_pair(2, 3));
   EXPECT_EQ(Actual(), std::make_pair(2, 3));
-  EXPECT_TRUE(ventana->gridAvisos->hasFocus());
+  EXPECT_TRUE(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->hasFocus());
 }
 
 TEST_F(Raton, RightClickElsewhereLeavesTheCurrentCellAndStillOpensTheMenu) {
   PulsaCelda(*ventana, Qt::LeftButton, 1, 2);
   ASSERT_EQ(Actual(), std::make_pair(1, 2));
-  const QRect ultima = ventana->gridAvisos->RectanguloCelda(3, 3);
+  const QRect ultima =
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(3, 3);
   struct {
     const char* donde;
     QPoint punto;
@@ -72,7 +76,8 @@ TEST_F(Raton, RightClickElsewhereLeavesTheCurrentCellAndStillOpensTheMenu) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.donde);
-    ASSERT_EQ(ventana->gridAvisos->CeldaEn(caso.punto).Fila, caso.fila);
+    ASSERT_EQ(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->CeldaEn(caso.punto).Fila,
+              caso.fila);
     std::pair<int, int> conMenu;
     EXPECT_TRUE(ClicDerecho(caso.punto, &conMenu));
     EXPECT_EQ(conMenu, std::make_pair(1, 2));
@@ -80,18 +85,22 @@ TEST_F(Raton, RightClickElsewhereLeavesTheCurrentCellAndStillOpensTheMenu) {
 }
 
 TEST_F(Raton, OtherButtonsLeaveTheCurrentCellLeftClickMovesItOffTheHeader) {
-  QTest::mouseClick(ventana->gridAvisos->viewport(), Qt::MiddleButton, Qt::NoModifier,
-                    ventana->gridAvisos->viewport()->mapFrom(ventana->gridAvisos, Centro(3, 3)));
+  QTest::mouseClick(
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->viewport(), Qt::MiddleButton,
+      Qt::NoModifier,
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")
+          ->viewport()
+          ->mapFrom(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"), Centro(3, 3)));
   EXPECT_EQ(Actual(), std::make_pair(0, 1));
   PulsaCelda(*ventana, Qt::LeftButton, 3, 0);  // fixed header: no move
   EXPECT_EQ(Actual(), std::make_pair(0, 1));
   PulsaCelda(*ventana, Qt::LeftButton, 3, 3);
   EXPECT_EQ(Actual(), std::make_pair(3, 3));
-  EXPECT_TRUE(ventana->gridAvisos->hasFocus());
+  EXPECT_TRUE(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->hasFocus());
 }
 
 TEST_F(Raton, KeysMoveTheCurrentCellAsAGridDoes) {
-  ventana->gridAvisos->setFocus();
+  Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->setFocus();
   struct {
     Qt::Key tecla;
     Qt::KeyboardModifiers modificadores;
@@ -105,11 +114,13 @@ TEST_F(Raton, KeysMoveTheCurrentCellAsAGridDoes) {
       {Qt::Key_D, Qt::NoModifier, {3, 3}},  // typing searches nothing
   };
   for (const auto& paso : pasos) {
-    QTest::keyClick(ventana->gridAvisos, paso.tecla, paso.modificadores);
+    QTest::keyClick(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"), paso.tecla,
+                    paso.modificadores);
     EXPECT_EQ(Actual(), paso.despues) << QKeySequence(paso.tecla).toString().toStdString();
   }
-  QTest::keyClick(ventana->gridAvisos, Qt::Key_Tab);
-  EXPECT_FALSE(ventana->gridAvisos->hasFocus()) << "Tab leaves the grid";
+  QTest::keyClick(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"), Qt::Key_Tab);
+  EXPECT_FALSE(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->hasFocus())
+      << "Tab leaves the grid";
 }
 
 TEST_F(Raton, MenuKeyAndShiftF10OpenTheMenuOnTheCurrentRow) {
@@ -120,10 +131,11 @@ TEST_F(Raton, MenuKeyAndShiftF10OpenTheMenuOnTheCurrentRow) {
     bool abierto = false;
     ConMenu(
         [&, tecla = tecla, modificadores = modificadores] {
-          QTest::keyClick(ventana->gridAvisos, tecla, modificadores);
+          QTest::keyClick(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"), tecla,
+                          modificadores);
         },
         [&](QMenu* menu) {
-          abierto = menu == ventana->PopupMenu;
+          abierto = menu == Control<QMenu>(*ventana, "PopupMenu");
           QTest::keyClick(menu, Qt::Key_Escape);
         });
     EXPECT_TRUE(abierto);
@@ -132,13 +144,13 @@ TEST_F(Raton, MenuKeyAndShiftF10OpenTheMenuOnTheCurrentRow) {
 }
 
 TEST_F(Raton, TheMenuHoldsItsThreeItemsInOrder) {
-  const QList<QAction*> acciones = ventana->PopupMenu->actions();
+  const QList<QAction*> acciones = Control<QMenu>(*ventana, "PopupMenu")->actions();
   ASSERT_EQ(acciones.size(), 3);
-  EXPECT_EQ(acciones[0], ventana->popInsertar);
+  EXPECT_EQ(acciones[0], Control<QAction>(*ventana, "popInsertar"));
   EXPECT_EQ(acciones[0]->text(), "&Insertar");
-  EXPECT_EQ(acciones[1], ventana->popModificar);
+  EXPECT_EQ(acciones[1], Control<QAction>(*ventana, "popModificar"));
   EXPECT_EQ(acciones[1]->text(), "&Modificar");
-  EXPECT_EQ(acciones[2], ventana->popBorrar);
+  EXPECT_EQ(acciones[2], Control<QAction>(*ventana, "popBorrar"));
   EXPECT_EQ(acciones[2]->text(), "&Borrar");
 }
 
@@ -147,12 +159,16 @@ TEST_F(Raton, ScrollingKeepsTheHeaderRowOnTop) {
   carpeta.Escribe(avisos);
   ventana = Abre(carpeta);
   Muestra(*ventana);
-  ventana->gridAvisos->setFocus();
-  QTest::keyClick(ventana->gridAvisos, Qt::Key_End, Qt::ControlModifier);
-  EXPECT_GT(ventana->gridAvisos->verticalScrollBar()->value(), 0);
-  const QRect cabecera = ventana->gridAvisos->RectanguloCelda(3, 0);
+  Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->setFocus();
+  QTest::keyClick(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos"), Qt::Key_End,
+                  Qt::ControlModifier);
+  EXPECT_GT(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->verticalScrollBar()->value(),
+            0);
+  const QRect cabecera =
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(3, 0);
   EXPECT_EQ(Fondo(Captura(*ventana), cabecera), QColor(0xC0, 0xC0, 0xC0));
-  EXPECT_EQ(ventana->gridAvisos->CeldaEn(cabecera.center()).Fila, 0);
+  EXPECT_EQ(
+      Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->CeldaEn(cabecera.center()).Fila, 0);
 }
 
 }  // namespace

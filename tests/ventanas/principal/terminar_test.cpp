@@ -8,6 +8,7 @@
 
 #include "apoyo_ventana.h"
 #include "avisos/obj_avisos.h"
+#include "controles.h"
 #include "modal.h"
 #include "ventanas/principal/frm_sobre_el_programa.h"
 
@@ -48,14 +49,17 @@ class Terminar : public TPruebaVentana {
 
 TEST_F(Terminar, WritesNothingAfterAStartUpThatOnlyRolledDates) {
   ASSERT_EQ(ventana->Rejilla().Texto(0, 2), "20/03/2024");
-  EXPECT_EQ(ModalesDurante([&] { QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton); }), 0);
+  EXPECT_EQ(ModalesDurante([&] {
+              QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
+            }),
+            0);
   EXPECT_FALSE(ventana->isVisible());
   EXPECT_EQ(carpeta.Bytes(), antes);
 }
 
 TEST_F(Terminar, SavesAfterAChangeAndCloses) {
   Cambia();
-  QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());
   EXPECT_EQ(AvisosEnElFichero(), 3);
   EXPECT_FALSE(ventana->Avisos().Modificado());
@@ -65,11 +69,12 @@ TEST_F(Terminar, ASaveErrorKeepsTheWindowOpenAndModified) {
   Cambia();
   std::filesystem::remove_all(carpeta.Carpeta());  // nowhere left to write
   QString texto;
-  ConModal([&] { QTest::mouseClick(ventana->btnTerminar, Qt::LeftButton); },
-           [&](QWidget* caja) {
-             texto = TextoDeCaja(caja);
-             PulsaBoton(caja, "OK");
-           });
+  ConModal(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton); },
+      [&](QWidget* caja) {
+        texto = TextoDeCaja(caja);
+        PulsaBoton(caja, "OK");
+      });
   EXPECT_TRUE(texto.endsWith('.')) << texto.toStdString();
   EXPECT_TRUE(ventana->isVisible());
   EXPECT_TRUE(ventana->Avisos().Modificado());
@@ -138,8 +143,8 @@ TEST(SobreElPrograma, OpensModalAndOkClosesIt) {
              titulo = caja->windowTitle();
              auto* sobre = qobject_cast<ostrel::TfrmSobreElPrograma*>(caja);
              ASSERT_TRUE(sobre);
-             EXPECT_EQ(sobre->btnOK->geometry(), QRect(88, 80, 113, 33));
-             QTest::mouseClick(sobre->btnOK, Qt::LeftButton);
+             EXPECT_EQ(Control<QPushButton>(*sobre, "btnOK")->geometry(), QRect(88, 80, 113, 33));
+             QTest::mouseClick(Control<QPushButton>(*sobre, "btnOK"), Qt::LeftButton);
            });
   EXPECT_EQ(titulo, "Sobre el programa ...");
   EXPECT_TRUE(ventana->findChildren<ostrel::TfrmSobreElPrograma*>().isEmpty()) << "not destroyed";
