@@ -5,6 +5,8 @@ set -euo pipefail
 paquetes=(
   # compilers and build tools
   g++ clang libclang-rt-14-dev cmake ninja-build
+  # layout and checks on the sources
+  clang-format clang-tidy
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the windows: Qt 6 Widgets, with the offscreen platform and fonts for drawing text

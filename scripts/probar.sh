@@ -46,17 +46,28 @@ paso() {
   return 0
 }
 
-# A CMake preset configured, built and tested.
+# A CMake preset configured (warnings are errors here), built and tested.
 preset() {
-  cmake --preset "$1" && cmake --build --preset "$1" -j"$trabajos" &&
+  cmake --preset "$1" -DOSTREL_WERROR=ON && cmake --build --preset "$1" -j"$trabajos" &&
     ctest --preset "$1" -j"$trabajos"
 }
 
 fuzz() {
-  cmake --preset fuzz && cmake --build --preset fuzz -j"$trabajos" &&
+  cmake --preset fuzz -DOSTREL_WERROR=ON && cmake --build --preset fuzz -j"$trabajos" &&
     mkdir -p build/fuzz/corpus &&
     build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
       build/fuzz/corpus fuzz/semillas
+}
+
+# Every source laid out as .clang-format says.
+formato() {
+  find src tests fuzz bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+    xargs -0 clang-format --dry-run --Werror
+}
+
+# clang-tidy's checks (.clang-tidy) on the core, over the program build's compile commands.
+tidy() {
+  run-clang-tidy -p build/ostrel -j"$trabajos" -quiet 'src/(avisos|lista)/'
 }
 
 paso dependencias scripts/dependencias.sh
@@ -64,7 +75,9 @@ if [ ${#fallos[@]} -gt 0 ]; then
   echo "Could not install what the build needs: see $logs/dependencias.log"
   exit 1
 fi
+paso formato formato
 paso ostrel preset ostrel
+paso tidy tidy
 paso sanitizers preset sanitizers
 paso fuzz fuzz
 if [ -f cmake/mingw-w64.cmake ] && grep -q CMAKE_SYSTEM_NAME cmake/mingw-w64.cmake; then

@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
       msVacio.push_back(b.Ms), kibVacio.push_back(b.PicoKiB);
     }
     const double tO = Mediana(msOstrel), tV = Mediana(msVacio);
-    const double mO = Mediana(kibOstrel) / 1024.0, mV = Mediana(kibVacio) / 1024.0;
+    const double mO = static_cast<double>(Mediana(kibOstrel)) / 1024.0,
+                 mV = static_cast<double>(Mediana(kibVacio)) / 1024.0;
     std::printf("platform %s, %d runs each, medians\n", std::getenv("QT_QPA_PLATFORM"), veces);
     std::printf("%-28s %10s %12s\n", "", "first frame", "peak memory");
     std::printf("%-28s %8.1f ms %9.1f MiB\n", "Ostrel, 150 notices", tO, mO);

@@ -24,10 +24,10 @@ void AnadeFila(TRejilla& rejilla, TAviso& aviso, TFecha hoy) {
     for (int col = 0; col < TRejilla::ColCount; ++col) rejilla.SetMarca(col, r, marca);
 
   const TFecha mostrada = FechaEfectiva(aviso.Dia, aviso.Mes, aviso.Ano);
-  rejilla.SetTexto(
-      0, r,
-      TextoFecha(static_cast<unsigned>(mostrada.day()), static_cast<unsigned>(mostrada.month()),
-                 static_cast<std::uint16_t>(static_cast<int>(mostrada.year()))));
+  rejilla.SetTexto(0, r,
+                   TextoFecha(static_cast<std::uint16_t>(static_cast<unsigned>(mostrada.day())),
+                              static_cast<std::uint16_t>(static_cast<unsigned>(mostrada.month())),
+                              static_cast<std::uint16_t>(static_cast<int>(mostrada.year()))));
 }
 
 std::vector<int> ConstruyeFilas(TObjAvisos& avisos, TRejilla& rejilla, TFecha hoy) {

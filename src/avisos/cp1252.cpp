@@ -38,7 +38,7 @@ void AnadeUtf8(std::string& destino, char32_t c) {
 // Decodes one UTF-8 sequence at pos; nullopt for a malformed one.
 std::optional<char32_t> LeeUtf8(std::string_view s, std::size_t& pos) {
   const auto b0 = static_cast<unsigned char>(s[pos]);
-  int resto;
+  std::size_t resto;
   char32_t c;
   if (b0 < 0x80) {
     ++pos;
@@ -56,7 +56,7 @@ std::optional<char32_t> LeeUtf8(std::string_view s, std::size_t& pos) {
     return std::nullopt;
   }
   if (pos + resto >= s.size()) return std::nullopt;
-  for (int i = 1; i <= resto; ++i) {
+  for (std::size_t i = 1; i <= resto; ++i) {
     const auto b = static_cast<unsigned char>(s[pos + i]);
     if ((b & 0xC0) != 0x80) return std::nullopt;
     c = (c << 6) | (b & 0x3F);

@@ -46,8 +46,10 @@ class TRejilla {
   };
   using TFila = std::array<TCelda, ColCount>;
 
-  TCelda& Celda(int col, int fila) { return FFilas.at(fila).at(col); }
-  const TCelda& Celda(int col, int fila) const { return FFilas.at(fila).at(col); }
+  // A negative index turns into a huge one, which at() refuses like any other outside the grid.
+  TCelda& Celda(int col, int fila) { return FFilas.at(Indice(fila)).at(Indice(col)); }
+  const TCelda& Celda(int col, int fila) const { return FFilas.at(Indice(fila)).at(Indice(col)); }
+  static std::size_t Indice(int i) { return static_cast<std::size_t>(i); }
 
   std::vector<TFila> FFilas;
   int FFixedRows = 0;

@@ -35,16 +35,27 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> Paleta = {{
 }};
 enum : int { Negro = 0, Azul = 4, Plata = 7, Gris = 8, Rojo = 9, Blanco = 15 };
 
-using TDibujo = std::array<std::array<int, Lado>, Lado>;  // [fila][columna], top row first
+// Colour indices, top row first; a point outside the page throws.
+class TDibujo {
+ public:
+  TDibujo() {
+    for (auto& fila : FPuntos) fila.fill(Transparente);
+  }
+  int& operator()(int x, int y) { return FPuntos.at(Indice(y)).at(Indice(x)); }
+  int operator()(int x, int y) const { return FPuntos.at(Indice(y)).at(Indice(x)); }
+
+ private:
+  static std::size_t Indice(int i) { return static_cast<std::size_t>(i); }
+  std::array<std::array<int, Lado>, Lado> FPuntos;
+};
 
 void Rectangulo(TDibujo& d, int x0, int y0, int x1, int y1, int color) {
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) d[y][x] = color;
+    for (int x = x0; x <= x1; ++x) d(x, y) = color;
 }
 
 TDibujo Dibuja() {
   TDibujo d;
-  for (auto& fila : d) fila.fill(Transparente);
   Rectangulo(d, 3, 4, 28, 29, Negro);   // page outline
   Rectangulo(d, 4, 5, 27, 28, Blanco);  // page
   Rectangulo(d, 4, 5, 27, 10, Azul);    // header band
@@ -81,14 +92,14 @@ void EscribeIco(const TDibujo& d, const std::string& ruta) {
     b.push_back(c[2]), b.push_back(c[1]), b.push_back(c[0]), b.push_back(0);
   for (int y = Lado - 1; y >= 0; --y)  // bottom-up
     for (int x = 0; x < Lado; x += 2) {
-      auto indice = [&](int col) { return d[y][col] == Transparente ? 0 : d[y][col]; };
+      auto indice = [&](int col) { return d(col, y) == Transparente ? 0 : d(col, y); };
       b.push_back(static_cast<std::uint8_t>(indice(x) << 4 | indice(x + 1)));
     }
   for (int y = Lado - 1; y >= 0; --y)
     for (int x = 0; x < Lado; x += 8) {
       std::uint8_t bits = 0;
       for (int k = 0; k < 8; ++k)
-        if (d[y][x + k] == Transparente) bits |= static_cast<std::uint8_t>(0x80 >> k);
+        if (d(x + k, y) == Transparente) bits |= static_cast<std::uint8_t>(0x80 >> k);
       b.push_back(bits);
     }
   std::ofstream(ruta, std::ios::binary)
@@ -99,14 +110,15 @@ void EscribeXpm(const TDibujo& d, const std::string& ruta) {
   const std::string letras = "0123456789abcdef";
   std::ofstream f(ruta);
   f << "/* XPM */\nstatic const char* ostrel_xpm[] = {\n\"32 32 17 1\",\n\". c None\",\n";
-  for (int i = 0; i < 16; ++i) {
+  for (std::size_t i = 0; i < Paleta.size(); ++i) {
     char color[8];
     std::snprintf(color, sizeof color, "#%02X%02X%02X", Paleta[i][0], Paleta[i][1], Paleta[i][2]);
     f << '"' << letras[i] << " c " << color << "\",\n";
   }
   for (int y = 0; y < Lado; ++y) {
     f << '"';
-    for (int x = 0; x < Lado; ++x) f << (d[y][x] == Transparente ? '.' : letras[d[y][x]]);
+    for (int x = 0; x < Lado; ++x)
+      f << (d(x, y) == Transparente ? '.' : letras.at(static_cast<std::size_t>(d(x, y))));
     f << '"' << (y + 1 < Lado ? ",\n" : "\n};\n");
   }
 }

@@ -164,7 +164,8 @@ TEST(EvaluaAviso, RollForwardMatchesThePassByPassReference) {
     const int mes = 1 + static_cast<int>(azar() % 12);
     int dia = 1 + static_cast<int>(azar() % 31);
     const int ano = 1990 + static_cast<int>(azar() % 40);
-    if (unidad < 2 && !F(ano, mes, dia).ok()) dia = 28;
+    if (unidad < 2 && !F(ano, static_cast<unsigned>(mes), static_cast<unsigned>(dia)).ok())
+      dia = 28;
     const int r = 1 + static_cast<int>(azar() % 99);
     const TFecha hoy{sys_days{F(2000, 1, 1)} + days{azar() % 20000}};
     casos.push_back({Aviso(dia, mes, ano, 0, true, r, unidad), hoy});

@@ -90,7 +90,7 @@ TEST_F(ObjAvisos, FullStoreIgnoresAnadeAndSavesExactly150Records) {
 
 TEST_F(ObjAvisos, SmallerCapacityIsHonouredByAnade) {
   avisos->Inicializa(2);
-  for (unsigned char s : {1, 2, 3}) avisos->Anade(AvisoMarcado(s));
+  for (unsigned char s = 1; s <= 3; ++s) avisos->Anade(AvisoMarcado(s));
   EXPECT_EQ(avisos->NumAvisos(), 2);
   avisos->Inicializa(MaxAvisos + 50);
   EXPECT_EQ(avisos->Capacidad(), MaxAvisos);
@@ -103,7 +103,7 @@ TEST_F(ObjAvisos, BorraMovesLaterNoticesUpAndEmptiesTheLastSlot) {
   } casos[] = {{1, {2, 3}}, {2, {1, 3}}, {3, {1, 2}}};
   for (const auto& caso : casos) {
     avisos->Inicializa(MaxAvisos);
-    for (unsigned char s : {1, 2, 3}) avisos->Anade(AvisoMarcado(s));
+    for (unsigned char s = 1; s <= 3; ++s) avisos->Anade(AvisoMarcado(s));
     avisos->Guarda(fichero);
     avisos->Borra(caso.borrado);
     ASSERT_EQ(avisos->NumAvisos(), 2);

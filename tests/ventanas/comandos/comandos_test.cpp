@@ -374,11 +374,12 @@ TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
     QTest::qWait(50);
     const auto& r = ventana->Rejilla();
     ASSERT_EQ(r.RowCount(), 3);
-    for (int fila = 1; fila <= 2; ++fila) {
-      EXPECT_EQ(r.Texto(3, fila), caso.quedan[fila - 1]);
-      for (int col = 0; col < 4; ++col) EXPECT_EQ(r.Marca(col, fila), caso.marcas[fila - 1]);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const int fila = static_cast<int>(i) + 1;
+      EXPECT_EQ(r.Texto(3, fila), caso.quedan[i]);
+      for (int col = 0; col < 4; ++col) EXPECT_EQ(r.Marca(col, fila), caso.marcas[i]);
       EXPECT_EQ(ostrel::TextoAviso(ventana->Avisos().Aviso(static_cast<std::uint16_t>(fila))),
-                caso.quedan[fila - 1]);
+                caso.quedan[i]);
     }
     EXPECT_EQ(r.Row(), caso.filaActual);
     EXPECT_EQ(r.Col(), 2);

@@ -9,7 +9,7 @@
 namespace prueba {
 
 constexpr ostrel::TFecha Fecha(int ano, unsigned mes, unsigned dia) {
-  return std::chrono::year{ano} / mes / dia;
+  return std::chrono::year{ano} / std::chrono::month{mes} / std::chrono::day{dia};
 }
 
 inline std::string Texto(ostrel::TFecha f) {
