@@ -81,7 +81,7 @@ bool CarpetaEscribible(const fs::path& carpeta) {
 }
 
 fs::path RutaDatos(const fs::path& programa) {
-  const fs::path junto = RutaJuntoAlPrograma(programa);
+  fs::path junto = RutaJuntoAlPrograma(programa);  // not const: each return moves it
   if (EsFichero(junto)) return junto;
   if (!ProgramaInstalado(programa) && CarpetaEscribible(programa.parent_path())) return junto;
   const fs::path usuario = CarpetaDatosUsuario();
