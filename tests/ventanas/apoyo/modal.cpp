@@ -9,18 +9,27 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace prueba {
 namespace {
 
 constexpr int EsperaMaximaMs = 5000;
 
+// A window is answered only once it is on the screen: its window system has processed its
+// showing, the activation that comes with it included. Answered earlier, that activation could
+// still arrive after the window closed and leave the closed window active, taking the focus
+// away from the window below (its widgets' hasFocus() then fails now and then).
+bool EnPantalla(const QWidget* ventana) {
+  return ventana->isVisible() && ventana->windowHandle() && ventana->windowHandle()->isExposed();
+}
+
 // Polls from the event loop that the modal window runs, so the answer comes from inside it.
 void Vigila(QPointer<QWidget> anterior, std::function<void(QWidget*)> respuesta,
             std::shared_ptr<bool> atendido, QElapsedTimer reloj) {
   QTimer::singleShot(10, [=]() mutable {
     QWidget* activo = QApplication::activeModalWidget();
-    if (activo && activo != anterior.data() && activo->isVisible()) {
+    if (activo && activo != anterior.data() && EnPantalla(activo)) {
       *atendido = true;
       respuesta(activo);
       return;
@@ -86,7 +95,7 @@ void VigilaTodas(std::shared_ptr<bool> activo, std::shared_ptr<int> vistas,
   QTimer::singleShot(10, [=] {
     if (!*activo) return;
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible() && modal != ultima->data()) {
+    if (modal && EnPantalla(modal) && modal != ultima->data()) {
       *ultima = modal;
       ++*vistas;
       if (respuesta)
@@ -120,9 +129,9 @@ void ConMenu(const std::function<void()>& accion, const std::function<void(QMenu
   reloj->start();
   auto vigila = std::make_shared<std::function<void()>>();
   *vigila = [=] {
-    QTimer::singleShot(10, [=] {
+    QTimer::singleShot(0, [=] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu && menu->isVisible()) {
+      if (menu && EnPantalla(menu)) {
         *atendido = true;
         respuesta(menu);
         *vigila = nullptr;  // breaks the cycle
