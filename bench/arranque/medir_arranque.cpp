@@ -1,8 +1,13 @@
 // Start-up benchmark: from process start to the first painted frame of the main window with
-// 150 notices, against a bare Qt window program; and the peak memory of both.
-// Usage: medir_arranque <runs> <arranque_ostrel> <arranque_vacio>
-// Qt's platform is taken from QT_QPA_PLATFORM (offscreen when unset).
+// 150 notices, against the least Qt program that shows the same texts in a QTableWidget and a
+// bare Qt window; and the peak memory of each. The three run interleaved, run after run.
+// Usage: medir_arranque [--x11] <runs> <arranque_ostrel> <arranque_tabla> <arranque_vacio>
+// --x11 starts a private Xvfb (with -noreset, so no run waits for the server to reset after the
+// previous client) and measures on the xcb platform; otherwise Qt's platform is taken from
+// QT_QPA_PLATFORM (offscreen when unset).
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,40 +107,141 @@ TMedida Ejecuta(const std::string& programa) {
   return {static_cast<double>(fotograma - inicio) / 1e6, uso.ru_maxrss};
 }
 
+// A private X server for the run; gone with this object.
+class TServidorX {
+ public:
+  TServidorX() {
+    int tubo[2];
+    if (pipe(tubo) != 0) throw std::runtime_error("pipe");
+    const std::string fd = std::to_string(tubo[1]);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addclose(&acciones, tubo[0]);
+    posix_spawn_file_actions_addopen(&acciones, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> orden = {"Xvfb", "-displayfd", fd,  "-noreset",   "-nolisten",
+                                      "tcp",  "-screen",    "0", "1024x768x24"};
+    std::vector<char*> argumentos;
+    for (auto& parte : orden) argumentos.push_back(parte.data());
+    argumentos.push_back(nullptr);
+    if (posix_spawnp(&FPid, "Xvfb", &acciones, nullptr, argumentos.data(), environ) != 0)
+      throw std::runtime_error("cannot start Xvfb");
+    posix_spawn_file_actions_destroy(&acciones);
+    close(tubo[1]);
+    std::string numero;
+    char c = 0;
+    while (read(tubo[0], &c, 1) == 1 && c != '\n') numero += c;
+    close(tubo[0]);
+    if (numero.empty()) {
+      Para();
+      throw std::runtime_error("Xvfb did not start");
+    }
+    FDisplay = ":" + numero;
+  }
+  ~TServidorX() { Para(); }
+  TServidorX(const TServidorX&) = delete;
+  TServidorX& operator=(const TServidorX&) = delete;
+
+  const std::string& Display() const { return FDisplay; }
+
+ private:
+  void Para() {
+    if (FPid <= 0) return;
+    kill(FPid, SIGTERM);
+    waitpid(FPid, nullptr, 0);
+    FPid = 0;
+  }
+
+  pid_t FPid = 0;
+  std::string FDisplay;
+};
+
+// The user's cache and configuration stay as they are: the programs get folders of their own.
+class TCarpetaUsuario {
+ public:
+  TCarpetaUsuario() {
+    std::string plantilla = (std::filesystem::temp_directory_path() / "arranque-XXXXXX").string();
+    if (!mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
+    FRuta = plantilla;
+    for (const char* nombre : {"cache", "config", "data", "runtime"})
+      std::filesystem::create_directory(FRuta / nombre);
+    std::filesystem::permissions(FRuta / "runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_CACHE_HOME", (FRuta / "cache").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (FRuta / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (FRuta / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (FRuta / "runtime").c_str(), 1);
+  }
+  ~TCarpetaUsuario() {
+    std::error_code error;
+    std::filesystem::remove_all(FRuta, error);
+  }
+  TCarpetaUsuario(const TCarpetaUsuario&) = delete;
+  TCarpetaUsuario& operator=(const TCarpetaUsuario&) = delete;
+
+ private:
+  std::filesystem::path FRuta;
+};
+
 template <class T>
 T Mediana(std::vector<T> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
+struct TSerie {
+  const char* Nombre;
+  std::string Programa;
+  std::vector<double> Ms;
+  std::vector<long> KiB;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: medir_arranque <runs> <arranque_ostrel> <arranque_vacio>\n");
+  std::vector<std::string> argumentos(argv + 1, argv + argc);
+  const bool x11 = !argumentos.empty() && argumentos.front() == "--x11";
+  if (x11) argumentos.erase(argumentos.begin());
+  if (argumentos.size() != 4) {
+    std::fprintf(stderr,
+                 "usage: medir_arranque [--x11] <runs> <arranque_ostrel> <arranque_tabla> "
+                 "<arranque_vacio>\n");
     return 2;
   }
-  const int veces = std::max(1, std::atoi(argv[1]));
-  const std::string ostrel = argv[2], vacio = argv[3];
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const int veces = std::max(1, std::atoi(argumentos[0].c_str()));
+  std::vector<TSerie> series = {{"Ostrel, 150 notices", argumentos[1], {}, {}},
+                                {"plain QTableWidget, 150", argumentos[2], {}, {}},
+                                {"bare Qt window", argumentos[3], {}, {}}};
   try {
-    EscribeAvisos(ostrel);
-    Ejecuta(ostrel), Ejecuta(vacio);  // warm the caches once
-    std::vector<double> msOstrel, msVacio;
-    std::vector<long> kibOstrel, kibVacio;
-    for (int i = 0; i < veces; ++i) {
-      const TMedida a = Ejecuta(ostrel), b = Ejecuta(vacio);
-      msOstrel.push_back(a.Ms), kibOstrel.push_back(a.PicoKiB);
-      msVacio.push_back(b.Ms), kibVacio.push_back(b.PicoKiB);
+    TCarpetaUsuario carpeta;
+    std::unique_ptr<TServidorX> servidor;
+    if (x11) {
+      servidor = std::make_unique<TServidorX>();
+      setenv("DISPLAY", servidor->Display().c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+    } else {
+      setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
-    const double tO = Mediana(msOstrel), tV = Mediana(msVacio);
-    const double mO = static_cast<double>(Mediana(kibOstrel)) / 1024.0,
-                 mV = static_cast<double>(Mediana(kibVacio)) / 1024.0;
-    std::printf("platform %s, %d runs each, medians\n", std::getenv("QT_QPA_PLATFORM"), veces);
-    std::printf("%-28s %10s %12s\n", "", "first frame", "peak memory");
-    std::printf("%-28s %8.1f ms %9.1f MiB\n", "Ostrel, 150 notices", tO, mO);
-    std::printf("%-28s %8.1f ms %9.1f MiB\n", "bare Qt window", tV, mV);
-    std::printf("%-28s %10.2fx %11.2fx\n", "ratio", tO / tV, mO / mV);
+    EscribeAvisos(series[0].Programa);
+    EscribeAvisos(series[1].Programa);
+    for (int i = 0; i < 2; ++i)  // warm the caches, and let each program write its own
+      for (const TSerie& serie : series) Ejecuta(serie.Programa);
+    for (int i = 0; i < veces; ++i) {
+      for (TSerie& serie : series) {
+        const TMedida medida = Ejecuta(serie.Programa);
+        serie.Ms.push_back(medida.Ms), serie.KiB.push_back(medida.PicoKiB);
+      }
+    }
+    std::printf("platform %s, %d interleaved runs each, medians\n", std::getenv("QT_QPA_PLATFORM"),
+                veces);
+    std::printf("%-26s %11s %12s\n", "", "first frame", "peak memory");
+    for (const TSerie& serie : series)
+      std::printf("%-26s %8.1f ms %8.1f MiB\n", serie.Nombre, Mediana(serie.Ms),
+                  static_cast<double>(Mediana(serie.KiB)) / 1024.0);
+    const double tO = Mediana(series[0].Ms), tT = Mediana(series[1].Ms), tV = Mediana(series[2].Ms);
+    const double mO = static_cast<double>(Mediana(series[0].KiB)) / 1024.0,
+                 mT = static_cast<double>(Mediana(series[1].KiB)) / 1024.0;
+    std::printf("Ostrel / bare window      %8.2f x\n", tO / tV);
+    std::printf("Ostrel / plain table      %8.2f x\n", tO / tT);
+    std::printf("memory, Ostrel - table    %+8.1f MiB\n", mO - mT);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "medir_arranque: %s\n", error.what());
     return 1;
