@@ -3,10 +3,12 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 #include "avisos/textos.h"
 #include "fuente_ventanas.h"
+#include "ostrel/ostrel.xpm"
 #include "qtexto.h"
 
 namespace ostrel {
@@ -14,7 +16,8 @@ namespace ostrel {
 void PreparaAplicacion(QApplication& aplicacion) {
   QApplication::setApplicationName(QTexto(TituloAplicacion));
   QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/ostrel/ostrel.xpm")));
+  // Read from the array compiled in: a file would make Qt look through its image plugins.
+  QApplication::setWindowIcon(QIcon(QPixmap(ostrel_xpm)));
   CargaFuenteVentanas(RutaDelPrograma());
   auto* traductor = new QTranslator(&aplicacion);
   if (traductor->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),

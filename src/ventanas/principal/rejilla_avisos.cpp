@@ -31,7 +31,22 @@ class TCabeceraRejilla : public QHeaderView {
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
 
+  // The layout gives every size: nothing here measures a caption.
+  QSize sizeHint() const override {
+    int ancho = 0;
+    for (const int columna : TRejillaAvisos::AnchosColumnas)
+      ancho += columna + TRejillaAvisos::GrosorLinea;
+    return {ancho, TRejillaAvisos::AltoFila + TRejillaAvisos::GrosorLinea};
+  }
+
  protected:
+  QSize sectionSizeFromContents(int col) const override {
+    const int ancho =
+        col >= 0 && col < TRejilla::ColCount ? TRejillaAvisos::AnchosColumnas[col] : 0;
+    return {ancho + TRejillaAvisos::GrosorLinea,
+            TRejillaAvisos::AltoFila + TRejillaAvisos::GrosorLinea};
+  }
+
   void paintEvent(QPaintEvent*) override {
     Protege([&] {
       QPainter pintor(viewport());
@@ -95,13 +110,14 @@ TRejillaAvisos::TRejillaAvisos(TRejilla& rejilla, QWidget* parent)
       FRejilla(rejilla),
       FModelo(new TModeloRejilla(rejilla, this)),
       FCabecera(new TCabeceraRejilla(*this)) {
-  setHorizontalHeader(FCabecera);
-  setModel(FModelo);
-  setItemDelegate(new TPintorCeldas(*this));
+  // Sizes are set before the model arrives, so no header measures its sections.
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(AltoFila + GrosorLinea);
+  setHorizontalHeader(FCabecera);
+  setModel(FModelo);
+  setItemDelegate(new TPintorCeldas(*this));
   for (int col = 0; col < TRejilla::ColCount; ++col)
     setColumnWidth(col, AnchosColumnas[col] + GrosorLinea);
   setShowGrid(true);
