@@ -10,7 +10,7 @@ paquetes=(
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the windows: Qt 6 Widgets, with the offscreen platform and fonts for drawing text
-  qt6-base-dev libgl-dev fontconfig fonts-dejavu-core qt6-translations-l10n
+  qt6-base-dev libgl-dev fontconfig libfontconfig-dev fonts-dejavu-core qt6-translations-l10n
   # the windows' font, the free "MS Sans Serif" their layouts were measured with
   fonts-wine
   # the Windows side: cross compiler, resource compiler, Wine to run the tests

@@ -5,9 +5,12 @@
 #include "avisos/reloj.h"
 #include "primer_fotograma.h"
 #include "ventanas/comun/aplicacion.h"
+#include "ventanas/comun/fuentes_propias.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
 
 int main(int argc, char** argv) {
+  // Before Qt reads any font: the windows' font and its fallback, if they are at hand.
+  ostrel::PreparaFuentesPropias();
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
   ostrel::TfrmPrgOstrel frmPrgOstrel(ostrel::RutaDelPrograma(), ostrel::RelojLocal());
