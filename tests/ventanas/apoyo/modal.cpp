@@ -4,17 +4,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
-namespace prueba {
-namespace {
+#include "espera.h"
 
-constexpr int EsperaMaximaMs = 5000;
+namespace prueba {
 
 // A window is answered only once it is on the screen: its window system has processed its
 // showing, the activation that comes with it included. Answered earlier, that activation could
@@ -24,43 +21,40 @@ bool EnPantalla(const QWidget* ventana) {
   return ventana->isVisible() && ventana->windowHandle() && ventana->windowHandle()->isExposed();
 }
 
-// Polls from the event loop that the modal window runs, so the answer comes from inside it.
+namespace {
+
+// Watches from the event loop that the modal window runs, so the answer comes from inside it.
 void Vigila(QPointer<QWidget> anterior, std::function<void(QWidget*)> respuesta,
-            std::shared_ptr<bool> atendido, QElapsedTimer reloj) {
-  QTimer::singleShot(10, [=]() mutable {
-    QWidget* activo = QApplication::activeModalWidget();
-    if (activo && activo != anterior.data() && EnPantalla(activo)) {
-      *atendido = true;
-      respuesta(activo);
-      return;
-    }
-    if (reloj.elapsed() > EsperaMaximaMs) {
-      ADD_FAILURE() << "no modal window appeared";
-      if (activo && activo != anterior.data()) activo->close();
-      return;
-    }
-    Vigila(anterior, std::move(respuesta), atendido, reloj);
-  });
+            std::shared_ptr<bool> atendido) {
+  MientrasNo(
+      [=] {
+        QWidget* activo = QApplication::activeModalWidget();
+        if (!activo || activo == anterior.data() || !EnPantalla(activo)) return false;
+        *atendido = true;
+        respuesta(activo);
+        return true;
+      },
+      [=] {
+        ADD_FAILURE() << "no modal window appeared";
+        QWidget* activo = QApplication::activeModalWidget();
+        if (activo && activo != anterior.data()) activo->close();
+      });
 }
 
 }  // namespace
 
 void ConModal(const std::function<void()>& accion, const std::function<void(QWidget*)>& respuesta) {
   auto atendido = std::make_shared<bool>(false);
-  QElapsedTimer reloj;
-  reloj.start();
-  Vigila(QPointer<QWidget>(QApplication::activeModalWidget()), respuesta, atendido, reloj);
+  Vigila(QPointer<QWidget>(QApplication::activeModalWidget()), respuesta, atendido);
   accion();
   if (!*atendido) ADD_FAILURE() << "the action returned without showing a modal window";
 }
 
 void EsperaModalSobre(QWidget* actual, const std::function<void(QWidget*)>& respuesta) {
   auto atendido = std::make_shared<bool>(false);
-  QElapsedTimer reloj;
-  reloj.start();
-  Vigila(QPointer<QWidget>(actual), respuesta, atendido, reloj);
-  while (!*atendido && reloj.elapsed() <= EsperaMaximaMs) QTest::qWait(10);
-  if (!*atendido) ADD_FAILURE() << "no modal window appeared over the current one";
+  Vigila(QPointer<QWidget>(actual), respuesta, atendido);
+  if (!EsperaQue([atendido] { return *atendido; }))
+    ADD_FAILURE() << "no modal window appeared over the current one";
 }
 
 QString TextoDeCaja(QWidget* caja) {
@@ -87,36 +81,29 @@ void PulsaTecla(QWidget* ventana, int tecla, Qt::KeyboardModifiers modificadores
 }  // namespace prueba
 
 namespace prueba {
-namespace {
-
-void VigilaTodas(std::shared_ptr<bool> activo, std::shared_ptr<int> vistas,
-                 std::shared_ptr<QPointer<QWidget>> ultima,
-                 std::function<void(QWidget*)> respuesta) {
-  QTimer::singleShot(10, [=] {
-    if (!*activo) return;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && EnPantalla(modal) && modal != ultima->data()) {
-      *ultima = modal;
-      ++*vistas;
-      if (respuesta)
-        respuesta(modal);
-      else
-        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
-    } else if (!modal) {
-      *ultima = nullptr;
-    }
-    VigilaTodas(activo, vistas, ultima, respuesta);
-  });
-}
-
-}  // namespace
 
 int ModalesDurante(const std::function<void()>& accion,
                    const std::function<void(QWidget*)>& respuesta) {
   auto activo = std::make_shared<bool>(true);
   auto vistas = std::make_shared<int>(0);
   auto ultima = std::make_shared<QPointer<QWidget>>();
-  VigilaTodas(activo, vistas, ultima, respuesta);
+  MientrasNo(
+      [=] {
+        if (!*activo) return true;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && EnPantalla(modal) && modal != ultima->data()) {
+          *ultima = modal;
+          ++*vistas;
+          if (respuesta)
+            respuesta(modal);
+          else
+            QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+        } else if (!modal) {
+          *ultima = nullptr;
+        }
+        return false;
+      },
+      [] { ADD_FAILURE() << "the action went on past the deadline"; });
   accion();
   *activo = false;
   return *vistas;
@@ -125,27 +112,16 @@ int ModalesDurante(const std::function<void()>& accion,
 void ConMenu(const std::function<void()>& accion, const std::function<void(QMenu*)>& respuesta) {
   auto atendido = std::make_shared<bool>(false);
   auto terminado = std::make_shared<bool>(false);
-  auto reloj = std::make_shared<QElapsedTimer>();
-  reloj->start();
-  auto vigila = std::make_shared<std::function<void()>>();
-  *vigila = [=] {
-    QTimer::singleShot(0, [=] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu && EnPantalla(menu)) {
+  MientrasNo(
+      [=] {
+        if (*terminado) return true;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !EnPantalla(menu)) return false;
         *atendido = true;
         respuesta(menu);
-        *vigila = nullptr;  // breaks the cycle
-        return;
-      }
-      if (*terminado || reloj->elapsed() > 5000) {
-        if (!*terminado) ADD_FAILURE() << "no popup menu appeared";
-        *vigila = nullptr;
-        return;
-      }
-      (*vigila)();
-    });
-  };
-  (*vigila)();
+        return true;
+      },
+      [] { ADD_FAILURE() << "no popup menu appeared"; });
   accion();
   *terminado = true;
   if (!*atendido) ADD_FAILURE() << "the action returned without showing a popup menu";

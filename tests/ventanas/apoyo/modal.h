@@ -19,6 +19,9 @@ void ConModal(const std::function<void()>& accion, const std::function<void(QWid
 // the next modal window other than `actual`, answers it, and returns when it has closed.
 void EsperaModalSobre(QWidget* actual, const std::function<void(QWidget*)>& respuesta);
 
+// Shown and exposed by its window system: only then may a test answer it.
+bool EnPantalla(const QWidget* ventana);
+
 // The text shown by a message box (line breaks as "\n").
 QString TextoDeCaja(QWidget* caja);
 

@@ -16,6 +16,7 @@
 #include "avisos/errores.h"
 #include "avisos/rejilla.h"
 #include "controles.h"
+#include "espera.h"
 #include "modal.h"
 #include "persona.h"
 #include "ventanas/dialogo/calendario.h"
@@ -147,7 +148,7 @@ TEST_F(Comandos, InsertUpToTheCapacityThenRefuseFromButtonAndMenu) {
       [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
       respuestaLleno);
   DesdeMenu(*ventana, 0, 3, "Insertar", respuestaLleno);
-  QTest::qWait(50);
+  VaciaCola();
   EXPECT_EQ(ventana->Avisos().NumAvisos(), 150);
   EXPECT_EQ(ventana->Rejilla().RowCount(), 151);
   Cierra(*ventana);
@@ -297,7 +298,7 @@ TEST_F(Comandos, AnUnreadableDateIsReportedAndNothingIsAdded) {
             dialogo);
         Rellena(dialogo, {.mesTecleado = "Marzz"});  // names no month: month 0
       });
-  QTest::qWait(50);
+  VaciaCola();
   EXPECT_EQ(error, "Invalid argument to date encode.");
   EXPECT_EQ(ventana->Rejilla().RowCount(), 2);
   EXPECT_EQ(ventana->Avisos().NumAvisos(), 1);
@@ -313,7 +314,7 @@ TEST_F(Comandos, ModifyOnlySaysItIsNotAvailable) {
     texto = TextoDeCaja(caja);
     PulsaBoton(caja, "OK");
   });
-  QTest::qWait(50);
+  VaciaCola();
   EXPECT_EQ(texto, "Opción aún no disponible.");
   EXPECT_FALSE(ventana->Avisos().Modificado());
   Cierra(*ventana);
@@ -342,7 +343,7 @@ TEST_F(Comandos, TheDeleteQuestionShowsTheRowAndNoKeepsIt) {
       EXPECT_EQ(mensaje->icon(), QMessageBox::Question);
       QTest::keyClick(caja, Qt::Key_Escape);  // Esc answers No
     });
-    QTest::qWait(50);
+    VaciaCola();
     EXPECT_EQ(visto, caso.texto);
     EXPECT_EQ(porDefecto, QMessageBox::Yes);
     EXPECT_EQ(ventana->Rejilla().RowCount(), 3);
@@ -371,7 +372,7 @@ TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
     SCOPED_TRACE(caso.fila);
     auto ventana = Abre({a, b, c});
     DesdeMenu(*ventana, 2, caso.fila, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
-    QTest::qWait(50);
+    VaciaCola();
     const auto& r = ventana->Rejilla();
     ASSERT_EQ(r.RowCount(), 3);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -393,7 +394,7 @@ TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
 TEST_F(Comandos, DeletingTheOnlyNoticeLeavesTheHeaderRowCurrentAndThenNothingActs) {
   auto ventana = Abre({Aviso(1, 6, 2024, 0, "Solo")});
   DesdeMenu(*ventana, 3, 1, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
-  QTest::qWait(50);
+  VaciaCola();
   const auto& r = ventana->Rejilla();
   EXPECT_EQ(r.RowCount(), 1);
   EXPECT_EQ(r.FixedRows(), 0);
@@ -405,7 +406,7 @@ TEST_F(Comandos, DeletingTheOnlyNoticeLeavesTheHeaderRowCurrentAndThenNothingAct
     EXPECT_EQ(ModalesDurante([&] {
                 AlAbrirseMenu([=](QMenu* menu) { EligeEnMenu(menu, entrada); });
                 PulsaCelda(*ventana, Qt::RightButton, 0, 0);
-                QTest::qWait(100);
+                VaciaCola();
               }),
               0)
         << entrada;

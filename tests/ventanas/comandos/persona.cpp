@@ -4,52 +4,49 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
+
+#include "espera.h"
+#include "modal.h"
 
 namespace prueba {
 namespace {
 
-constexpr int EsperaMaximaMs = 5000;
-
-void Sondea(std::function<QWidget*()> busca, std::function<void(QWidget*)> respuesta,
-            QElapsedTimer reloj) {
-  QTimer::singleShot(10, [=] {
-    if (QWidget* hallado = busca()) {
-      respuesta(hallado);
-      return;
-    }
-    if (reloj.elapsed() > EsperaMaximaMs) {
-      ADD_FAILURE() << "the expected box or menu never appeared";
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-      return;
-    }
-    Sondea(busca, respuesta, reloj);
-  });
+// Watches from whichever event loop runs, so the answer comes from inside the box's own.
+void Sondea(std::function<QWidget*()> busca, std::function<void(QWidget*)> respuesta) {
+  MientrasNo(
+      [=] {
+        QWidget* hallado = busca();
+        if (hallado) respuesta(hallado);
+        return hallado != nullptr;
+      },
+      [] {
+        ADD_FAILURE() << "the expected box or menu never appeared";
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      });
 }
 
 }  // namespace
 
 void AlAbrirseModal(std::function<void(QWidget*)> respuesta, QWidget* salvo) {
   QPointer<QWidget> excluido(salvo);
-  QElapsedTimer reloj;
-  reloj.start();
   Sondea(
       [excluido]() -> QWidget* {
         QWidget* modal = QApplication::activeModalWidget();
-        return modal && modal != excluido.data() && modal->isVisible() ? modal : nullptr;
+        return modal && modal != excluido.data() && EnPantalla(modal) ? modal : nullptr;
       },
-      std::move(respuesta), reloj);
+      std::move(respuesta));
 }
 
 void AlAbrirseMenu(std::function<void(QMenu*)> respuesta) {
-  QElapsedTimer reloj;
-  reloj.start();
-  Sondea([]() -> QWidget* { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
-         [respuesta](QWidget* menu) { respuesta(static_cast<QMenu*>(menu)); }, reloj);
+  Sondea(
+      []() -> QWidget* {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && EnPantalla(menu) ? menu : nullptr;
+      },
+      [respuesta](QWidget* menu) { respuesta(static_cast<QMenu*>(menu)); });
 }
 
 void EligeEnMenu(QMenu* menu, const QString& texto) {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "controles.h"
+#include "espera.h"
 #include "fechas_prueba.h"
 #include "modal.h"
 #include "ventanas/comun/pitido.h"
@@ -551,7 +552,7 @@ TEST_F(Dialogo, EnterElsewhereDoesNotCloseIt) {
           static_cast<QWidget*>(Control<QLineEdit>(*frm, "editAviso"))}) {
       control->setFocus(Qt::TabFocusReason);
       prueba::PulsaTecla(dialogo, Qt::Key_Return);
-      QApplication::processEvents();
+      prueba::VaciaCola();
       EXPECT_TRUE(dialogo->isVisible()) << control->objectName().toStdString();
     }
     prueba::PulsaTecla(dialogo, Qt::Key_Escape);

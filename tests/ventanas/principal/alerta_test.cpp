@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "apoyo_ventana.h"
+#include "espera.h"
 #include "modal.h"
 #include "ventanas/comun/pitido.h"
 
@@ -38,15 +39,19 @@ TEST_F(Alerta, BeepThenOneBoxOnTheFirstShowOnly) {
     EXPECT_EQ(pitidosConLaCaja, pitidos + 1) << "the beep comes before the box";
 
     // Later paints, a hidden and shown again window included, never raise it again.
+    const TCuentaPinturas pinturas(*ventana);
     const int cajas = ModalesDurante([&] {
-      ventana->repaint();
-      QTest::qWait(20);
+      ventana->repaint();  // paints at once
+      VaciaCola();
       ventana->hide();
       ventana->show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+      const int antes = pinturas.Veces();
       ventana->update();
-      QTest::qWait(50);
+      EXPECT_TRUE(pinturas.EsperaMasDe(antes));
+      VaciaCola();
     });
+    EXPECT_GE(pinturas.Veces(), 2) << "the later paints did happen";
     EXPECT_EQ(cajas, 0);
     EXPECT_EQ(ostrel::PitidosDados(), pitidos + 1);
   }

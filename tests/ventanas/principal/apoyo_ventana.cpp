@@ -10,6 +10,7 @@
 
 #include "avisos/obj_avisos.h"
 #include "controles.h"
+#include "espera.h"
 #include "modal.h"
 #include "ventanas/principal/rejilla_avisos.h"
 
@@ -64,6 +65,7 @@ std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta, ost
 
 QString Muestra(ostrel::TfrmPrgOstrel& ventana, bool alerta) {
   QString texto;
+  const TCuentaPinturas pinturas(ventana);
   ventana.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
   if (alerta) {
@@ -72,7 +74,13 @@ QString Muestra(ostrel::TfrmPrgOstrel& ventana, bool alerta) {
       PulsaBoton(caja, "OK");
     });
   } else {
-    EXPECT_EQ(ModalesDurante([] { QTest::qWait(50); }), 0) << "unexpected box";
+    // The alert would be on its way once the first paint is over.
+    EXPECT_EQ(ModalesDurante([&] {
+                EXPECT_TRUE(pinturas.EsperaMasDe(0)) << "the window never painted";
+                VaciaCola();
+              }),
+              0)
+        << "unexpected box";
   }
   return texto;
 }

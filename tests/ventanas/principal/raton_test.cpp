@@ -10,6 +10,7 @@
 
 #include "apoyo_ventana.h"
 #include "controles.h"
+#include "espera.h"
 #include "modal.h"
 #include "ventanas/principal/rejilla_avisos.h"
 
@@ -57,7 +58,9 @@ TEST_F(Raton, RightClickOnADataCellMakesItCurrentBeforeTheMenuOpens) {
   EXPECT_TRUE(ClicDerecho(Centro(2, 3), &conMenu));
   EXPECT_EQ(conMenu, std::make_pair(2, 3));
   EXPECT_EQ(Actual(), std::make_pair(2, 3));
-  EXPECT_TRUE(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->hasFocus());
+  // The press gives the grid the focus, which shows once the window is active.
+  auto* rejilla = Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos");
+  EXPECT_TRUE(EsperaQue([rejilla] { return rejilla->hasFocus(); }));
 }
 
 TEST_F(Raton, RightClickElsewhereLeavesTheCurrentCellAndStillOpensTheMenu) {
@@ -96,7 +99,8 @@ TEST_F(Raton, OtherButtonsLeaveTheCurrentCellLeftClickMovesItOffTheHeader) {
   EXPECT_EQ(Actual(), std::make_pair(0, 1));
   PulsaCelda(*ventana, Qt::LeftButton, 3, 3);
   EXPECT_EQ(Actual(), std::make_pair(3, 3));
-  EXPECT_TRUE(Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->hasFocus());
+  auto* rejilla = Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos");
+  EXPECT_TRUE(EsperaQue([rejilla] { return rejilla->hasFocus(); }));
 }
 
 TEST_F(Raton, KeysMoveTheCurrentCellAsAGridDoes) {

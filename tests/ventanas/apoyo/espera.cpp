@@ -1,0 +1,79 @@
+#include "espera.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace prueba {
+
+bool EsperaQue(const std::function<bool()>& condicion, int plazoMs) {
+  return QTest::qWaitFor(condicion, plazoMs);
+}
+
+void VaciaCola() {
+  // Posted events are handled in order: a marker posted last comes out after all of them. A
+  // paint posts the due alert, and an expose posts the paint: three rounds cover the chain.
+  for (int ronda = 0; ronda < 3; ++ronda) {
+    auto llegado = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        qApp, [llegado] { *llegado = true; }, Qt::QueuedConnection);
+    if (!EsperaQue([llegado] { return *llegado; })) {
+      ADD_FAILURE() << "the event queue never drained";
+      return;
+    }
+  }
+}
+
+void MientrasNo(std::function<bool()> paso, std::function<void()> alVencer, int plazoMs) {
+  const QDeadlineTimer plazo(plazoMs);
+  auto siguiente = std::make_shared<std::function<void()>>();
+  *siguiente = [=] {
+    QTimer::singleShot(10, qApp, [=] {
+      if (paso()) {
+        *siguiente = nullptr;  // breaks the cycle
+        return;
+      }
+      if (plazo.hasExpired()) {
+        *siguiente = nullptr;
+        if (alVencer) alVencer();
+        return;
+      }
+      (*siguiente)();
+    });
+  };
+  (*siguiente)();
+}
+
+class TCuentaPinturas::TFiltro : public QObject {
+ public:
+  explicit TFiltro(QWidget& widget) : FWidget(&widget) { widget.installEventFilter(this); }
+  ~TFiltro() override {
+    if (FWidget) FWidget->removeEventFilter(this);
+  }
+  int Veces = 0;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (objeto == FWidget && evento->type() == QEvent::Paint) ++Veces;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> FWidget;
+};
+
+TCuentaPinturas::TCuentaPinturas(QWidget& widget) : FFiltro(std::make_unique<TFiltro>(widget)) {}
+TCuentaPinturas::~TCuentaPinturas() = default;
+
+int TCuentaPinturas::Veces() const { return FFiltro->Veces; }
+
+bool TCuentaPinturas::EsperaMasDe(int veces) const {
+  return EsperaQue([this, veces] { return FFiltro->Veces > veces; });
+}
+
+}  // namespace prueba
