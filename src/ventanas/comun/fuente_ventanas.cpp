@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QStringList>
 
+#include "fuentes_propias.h"
 #include "ruta_fuente_ventanas.h"
 
 namespace ostrel {
@@ -15,7 +16,8 @@ const QString Familia = QStringLiteral("MS Sans Serif");
 QString CargaFuenteVentanas(const std::filesystem::path& programa) {
   // Loaded even where the system has a face of that name: ours is the one measured.
   const std::filesystem::path fichero = RutaFuenteVentanas(programa);
-  if (!fichero.empty())
+  // Our own font configuration, when in use, already holds that very file.
+  if (!fichero.empty() && fichero != FuenteVentanasPropia())
     QFontDatabase::addApplicationFont(QString::fromStdU16String(fichero.u16string()));
   return QFontInfo(FuenteVentanas()).family();
 }

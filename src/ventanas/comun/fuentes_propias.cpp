@@ -20,6 +20,8 @@ namespace ostrel {
 
 namespace {
 
+std::filesystem::path FuenteCargada;
+
 bool EsFichero(const std::filesystem::path& ruta) {
   std::error_code error;
   return std::filesystem::is_regular_file(ruta, error);
@@ -178,7 +180,9 @@ std::filesystem::path UsaFuentesPropias(const std::filesystem::path& ventanas) {
   const bool cargada = configuracionFc && FcConfigParseAndLoad(configuracionFc, nombre, FcTrue) &&
                        FcConfigSetCurrent(configuracionFc);
   if (configuracionFc) FcConfigDestroy(configuracionFc);  // the current one keeps its own hold
-  return cargada ? configuracion : std::filesystem::path();
+  if (!cargada) return {};
+  FuenteCargada = ventanas;
+  return configuracion;
 #endif
 }
 
@@ -191,5 +195,7 @@ std::filesystem::path PreparaFuentesPropias() {
   const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : PreparaFuentesPropias(programa);
 }
+
+const std::filesystem::path& FuenteVentanasPropia() { return FuenteCargada; }
 
 }  // namespace ostrel

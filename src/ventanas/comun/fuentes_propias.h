@@ -46,4 +46,7 @@ std::filesystem::path PreparaFuentesPropias(const std::filesystem::path& program
 // The same for the running executable.
 std::filesystem::path PreparaFuentesPropias();
 
+// The windows' font file that our configuration holds; empty while the user's is in use.
+const std::filesystem::path& FuenteVentanasPropia();
+
 }  // namespace ostrel
