@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 
+#include "ventanas/comun/marca_foco.h"
 #include "ventanas/comun/protege.h"
 
 namespace ostrel {
@@ -46,7 +46,7 @@ void TCalendario::Cambia(int dia, int mes, int ano) {
 }
 
 QString TCalendario::Cabecera(int columna) {
-  return QLocale().dayName(columna + 1, QLocale::ShortFormat);
+  return QLocale(QLocale::Spanish).dayName(columna + 1, QLocale::ShortFormat);
 }
 
 int TCalendario::DiasDelMes() const {
@@ -92,12 +92,9 @@ void TCalendario::paintEvent(QPaintEvent*) {
           pintor.setPen(palette().color(QPalette::Text));
         }
         pintor.drawText(celda, Qt::AlignCenter, QString::number(dia));
-        if (dia == Day() && hasFocus()) {
-          QStyleOptionFocusRect opcion;
-          opcion.initFrom(this);
-          opcion.rect = celda;
-          style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opcion, &pintor, this);
-        }
+        if (dia == Day() && hasFocus())
+          PintaMarcaFoco(pintor, celda.adjusted(1, 1, -1, -1),
+                         palette().color(QPalette::HighlightedText));
       }
     }
   });

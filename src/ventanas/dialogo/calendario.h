@@ -25,7 +25,8 @@ class TCalendario : public QWidget {
   void SetMonth(int mes);
   void SetDay(int dia);
 
-  // The locale's short weekday name heading column 0 (Monday) to 6 (Sunday).
+  // The Spanish short weekday name heading column 0 (Monday) to 6 (Sunday): the program speaks
+  // Spanish whatever the system's locale.
   static QString Cabecera(int columna);
 
  protected:

@@ -10,6 +10,7 @@
 #include "avisos/aviso_nuevo.h"
 #include "calendario.h"
 #include "campo_numero.h"
+#include "delegado_con_foco.h"
 #include "lista_desplegable.h"
 #include "validador_cp1252.h"
 #include "ventanas/comun/colocacion.h"
@@ -85,6 +86,7 @@ TfrmAvisos::TfrmAvisos(const TReloj& reloj, QWidget* propietario)
   listaRepeticion = Coloca(new QListWidget(this), "listaRepeticion", 190, 184, 67, 57);
   listaRepeticion->setSelectionMode(QAbstractItemView::SingleSelection);
   listaRepeticion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  listaRepeticion->setItemDelegate(new TDelegadoConFoco(listaRepeticion));
   for (const char* unidad : {"Días", "Semanas", "Meses", "Años"}) {
     auto* entrada = new QListWidgetItem(QString::fromUtf8(unidad), listaRepeticion);
     entrada->setSizeHint(QSize(0, AltoEntrada));  // all four fit in the list's height

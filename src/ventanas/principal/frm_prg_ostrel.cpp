@@ -45,15 +45,19 @@ void TfrmPrgOstrel::CreaControles() {
   btnInsertar = new QPushButton(QStringLiteral("Insertar Aviso..."), this);
   btnInsertar->setObjectName(QStringLiteral("btnInsertar"));
   btnInsertar->setGeometry(5, 5, 100, 25);
+  // Enter presses the focused button, as Space does.
+  btnInsertar->setAutoDefault(true);
 
   btnSobreProg = new QPushButton(QStringLiteral("Sobre el Programa..."), this);
   btnSobreProg->setObjectName(QStringLiteral("btnSobreProg"));
   btnSobreProg->setGeometry(264, 5, 110, 25);
   btnSobreProg->setVisible(false);
+  btnSobreProg->setAutoDefault(true);
 
   btnTerminar = new QPushButton(QStringLiteral("Terminar"), this);
   btnTerminar->setObjectName(QStringLiteral("btnTerminar"));
   btnTerminar->setGeometry(645, 5, 90, 25);
+  btnTerminar->setAutoDefault(true);
 
   gridAvisos = new TRejillaAvisos(FLista.Rejilla(), this);
   gridAvisos->setObjectName(QStringLiteral("gridAvisos"));
@@ -85,6 +89,7 @@ void TfrmPrgOstrel::CreaControles() {
   connect(popModificar, &QAction::triggered, this, &TfrmPrgOstrel::popModificarClick);
   connect(popBorrar, &QAction::triggered, this, &TfrmPrgOstrel::popBorrarClick);
   connect(gridAvisos, &TRejillaAvisos::RatonPulsado, this, &TfrmPrgOstrel::gridAvisosMouseDown);
+  connect(gridAvisos, &TRejillaAvisos::BorrarPedido, this, &TfrmPrgOstrel::popBorrarClick);
 }
 
 void TfrmPrgOstrel::FormCreate(const std::filesystem::path& programa) {

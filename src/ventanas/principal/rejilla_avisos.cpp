@@ -243,6 +243,11 @@ void TRejillaAvisos::keyPressEvent(QKeyEvent* evento) {
   Protege([&] {
     const bool menu = evento->key() == Qt::Key_Menu ||
                       (evento->key() == Qt::Key_F10 && evento->modifiers() == Qt::ShiftModifier);
+    if (evento->key() == Qt::Key_Delete && evento->modifiers() == Qt::NoModifier) {
+      evento->accept();
+      emit BorrarPedido();
+      return;
+    }
     if (!menu) {
       QTableView::keyPressEvent(evento);
       return;

@@ -46,6 +46,8 @@ class TRejillaAvisos : public QTableView {
  signals:
   // Every mouse press, after the grid's own handling, at a point in this widget's coordinates.
   void RatonPulsado(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint punto);
+  // The Delete key: the current row's notice is to go, as with the menu's "Borrar".
+  void BorrarPedido();
 
  protected:
   void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;

@@ -94,10 +94,16 @@ TEST_F(Calendario, SettersIgnoreNonsenseAndRefuseDatesThatDoNotExist) {
   }
 }
 
-TEST_F(Calendario, WeeksStartOnMondayUnderTheLocaleShortNames) {
-  for (int columna = 0; columna < 7; ++columna)
-    EXPECT_EQ(TCalendario::Cabecera(columna), QLocale().dayName(columna + 1, QLocale::ShortFormat));
-  EXPECT_NE(TCalendario::Cabecera(0), TCalendario::Cabecera(6));
+TEST_F(Calendario, WeeksStartOnMondayUnderSpanishShortNamesWhateverTheLocale) {
+  const QLocale antes;
+  for (const QLocale::Language idioma : {QLocale::English, QLocale::German, QLocale::Spanish}) {
+    QLocale::setDefault(QLocale(idioma));
+    QStringList nombres;
+    for (int columna = 0; columna < 7; ++columna) nombres << TCalendario::Cabecera(columna);
+    EXPECT_EQ(nombres.join(QLatin1Char(' ')), QStringLiteral("lun mar mié jue vie sáb dom"))
+        << QLocale::languageToString(idioma).toStdString();
+  }
+  QLocale::setDefault(antes);
 }
 
 TEST_F(Calendario, ClickPicksADayOfTheMonthAndNothingElse) {
