@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "calendario_accesible.h"
 #include "ventanas/comun/marca_foco.h"
 #include "ventanas/comun/protege.h"
 
@@ -19,6 +20,7 @@ constexpr int Filas = 7;
 }  // namespace
 
 TCalendario::TCalendario(TFecha hoy, QWidget* padre) : QWidget(padre), FFecha(hoy) {
+  InstalaCalendarioAccesible();
   setFocusPolicy(Qt::StrongFocus);
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
@@ -43,6 +45,7 @@ void TCalendario::SetDay(int dia) {
 void TCalendario::Cambia(int dia, int mes, int ano) {
   FFecha = FechaExacta(dia, mes, ano);
   update();
+  AvisaDiaElegido(*this);
 }
 
 QString TCalendario::Cabecera(int columna) {
@@ -62,6 +65,18 @@ QRect TCalendario::Celda(int columna, int fila) const {
   const int x0 = columna * width() / Columnas, x1 = (columna + 1) * width() / Columnas;
   const int y0 = fila * height() / Filas, y1 = (fila + 1) * height() / Filas;
   return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+QRect TCalendario::RectanguloDia(int dia) const {
+  const int indice = ColumnaDelDia1() + dia - 1;
+  return Celda(indice % Columnas, indice / Columnas + 1);
+}
+
+int TCalendario::DiaEn(QPoint punto) const {
+  for (int c = 0; c < Columnas; ++c)
+    for (int f = 1; f < Filas; ++f)
+      if (Celda(c, f).contains(punto)) return DiaEnCelda(c, f);
+  return 0;
 }
 
 int TCalendario::DiaEnCelda(int columna, int fila) const {
@@ -102,11 +117,7 @@ void TCalendario::paintEvent(QPaintEvent*) {
 
 void TCalendario::mousePressEvent(QMouseEvent* evento) {
   Protege([&] {
-    const QPoint punto = evento->position().toPoint();
-    for (int c = 0; c < Columnas; ++c)
-      for (int f = 1; f < Filas; ++f)
-        if (Celda(c, f).contains(punto))
-          if (const int dia = DiaEnCelda(c, f)) SetDay(dia);
+    if (const int dia = DiaEn(evento->position().toPoint())) SetDay(dia);
   });
 }
 

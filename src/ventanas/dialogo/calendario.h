@@ -29,6 +29,12 @@ class TCalendario : public QWidget {
   // Spanish whatever the system's locale.
   static QString Cabecera(int columna);
 
+  // For assistive technology: the days of the shown month, and where each is drawn.
+  int DiasDelMes() const;
+  QRect RectanguloDia(int dia) const;
+  // The day drawn at a point, or 0.
+  int DiaEn(QPoint punto) const;
+
  protected:
   void paintEvent(QPaintEvent* evento) override;
   void mousePressEvent(QMouseEvent* evento) override;
@@ -36,7 +42,6 @@ class TCalendario : public QWidget {
 
  private:
   void Cambia(int dia, int mes, int ano);
-  int DiasDelMes() const;
   int ColumnaDelDia1() const;
   // Row 0 is the weekday header; days fill rows 1 to 6.
   QRect Celda(int columna, int fila) const;

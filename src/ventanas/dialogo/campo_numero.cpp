@@ -33,6 +33,8 @@ TCampoNumero::TCampoNumero(int minimo, int maximo, QWidget* padre)
       FArriba(CreaFlecha(Qt::UpArrow, this)),
       FAbajo(CreaFlecha(Qt::DownArrow, this)) {
   setTextMargins(0, 0, AnchoFlechas, 0);
+  FArriba->setAccessibleName(QStringLiteral("Aumentar"));
+  FAbajo->setAccessibleName(QStringLiteral("Disminuir"));
   connect(FArriba, &QToolButton::clicked, this, [this] { Protege([this] { Paso(+1); }); });
   connect(FAbajo, &QToolButton::clicked, this, [this] { Protege([this] { Paso(-1); }); });
 }

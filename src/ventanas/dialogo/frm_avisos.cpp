@@ -102,6 +102,20 @@ TfrmAvisos::TfrmAvisos(const TReloj& reloj, QWidget* propietario)
                       editRepeticion, listaRepeticion, editAviso,  btnAceptar, btnCancelar};
   for (std::size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
 
+  // For screen readers: each label names the field it stands before; the fields no label names
+  // get a name of their own.
+  lblFecha->setBuddy(editMes);
+  lblAntelacion->setBuddy(editDias);
+  lblAviso->setBuddy(editAviso);
+  editMes->setAccessibleName(QStringLiteral("Mes del aviso"));
+  editMes->lineEdit()->setAccessibleName(QStringLiteral("Mes del aviso"));
+  editAno->setAccessibleName(QStringLiteral("Año del aviso"));
+  Calendario->setAccessibleName(QStringLiteral("Día del aviso"));
+  editDias->setAccessibleName(QStringLiteral("Antelación en días"));
+  editRepeticion->setAccessibleName(QStringLiteral("Repetir el aviso cada"));
+  listaRepeticion->setAccessibleName(QStringLiteral("Unidad de repetición"));
+  editAviso->setAccessibleName(QStringLiteral("Texto del aviso"));
+
   connect(editMes, &TListaDesplegable::Cambio, this,
           [this] { Protege([this] { editMesChange(); }); });
   connect(editAno, &QLineEdit::textChanged, this, [this] { Protege([this] { editAnoChange(); }); });

@@ -62,6 +62,7 @@ void TfrmPrgOstrel::CreaControles() {
   gridAvisos = new TRejillaAvisos(FLista.Rejilla(), this);
   gridAvisos->setObjectName(QStringLiteral("gridAvisos"));
   gridAvisos->setGeometry(5, 35, 729, 401);
+  gridAvisos->setAccessibleName(QStringLiteral("Avisos"));
 
   lblTotalAvisos = new QLabel(QStringLiteral("TOTAL: nnn avisos."), this);
   lblTotalAvisos->setObjectName(QStringLiteral("lblTotalAvisos"));
