@@ -181,10 +181,16 @@ class TCarpetaUsuario {
   std::filesystem::path FRuta;
 };
 
+// The value at fraction `parte` of the sorted values: 0.5 the median, 0.25 and 0.75 the quartiles.
 template <class T>
-T Mediana(std::vector<T> v) {
+T Cuantil(std::vector<T> v, double parte) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[static_cast<std::size_t>(parte * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+template <class T>
+T Mediana(const std::vector<T>& v) {
+  return Cuantil(v, 0.5);
 }
 
 struct TSerie {
@@ -232,9 +238,10 @@ int main(int argc, char** argv) {
     }
     std::printf("platform %s, %d interleaved runs each, medians\n", std::getenv("QT_QPA_PLATFORM"),
                 veces);
-    std::printf("%-26s %11s %12s\n", "", "first frame", "peak memory");
+    std::printf("%-26s %11s %16s %12s\n", "", "first frame", "quartiles", "peak memory");
     for (const TSerie& serie : series)
-      std::printf("%-26s %8.1f ms %8.1f MiB\n", serie.Nombre, Mediana(serie.Ms),
+      std::printf("%-26s %8.1f ms %7.1f-%5.1f ms %8.1f MiB\n", serie.Nombre, Mediana(serie.Ms),
+                  Cuantil(serie.Ms, 0.25), Cuantil(serie.Ms, 0.75),
                   static_cast<double>(Mediana(serie.KiB)) / 1024.0);
     const double tO = Mediana(series[0].Ms), tT = Mediana(series[1].Ms), tV = Mediana(series[2].Ms);
     const double mO = static_cast<double>(Mediana(series[0].KiB)) / 1024.0,
