@@ -246,9 +246,17 @@ int main(int argc, char** argv) {
     const double tO = Mediana(series[0].Ms), tT = Mediana(series[1].Ms), tV = Mediana(series[2].Ms);
     const double mO = static_cast<double>(Mediana(series[0].KiB)) / 1024.0,
                  mT = static_cast<double>(Mediana(series[1].KiB)) / 1024.0;
-    std::printf("Ostrel / bare window      %8.2f x\n", tO / tV);
-    std::printf("Ostrel / plain table      %8.2f x\n", tO / tT);
-    std::printf("memory, Ostrel - table    %+8.1f MiB\n", mO - mT);
+    // Beside the ratio of the medians, the median of each run's own ratio: the three programs of
+    // one run met the same load, so this one moves less when the machine is busy.
+    std::vector<double> rV, rT;
+    for (std::size_t i = 0; i < series[0].Ms.size(); ++i) {
+      rV.push_back(series[0].Ms[i] / series[2].Ms[i]);
+      rT.push_back(series[0].Ms[i] / series[1].Ms[i]);
+    }
+    std::printf("%-26s %11s %16s\n", "", "of medians", "run by run");
+    std::printf("%-26s %9.2f x %14.2f x\n", "Ostrel / bare window", tO / tV, Mediana(rV));
+    std::printf("%-26s %9.2f x %14.2f x\n", "Ostrel / plain table", tO / tT, Mediana(rT));
+    std::printf("%-26s %+9.1f MiB\n", "memory, Ostrel - table", mO - mT);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "medir_arranque: %s\n", error.what());
     return 1;
