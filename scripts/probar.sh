@@ -66,8 +66,10 @@ formato() {
 }
 
 # clang-tidy's checks (.clang-tidy) on the core, over the program build's compile commands.
+# run-clang-tidy always colours its output: the log gets it plain, without the per-file tallies.
 tidy() {
-  run-clang-tidy -p build/ostrel -j"$trabajos" -quiet 'src/(avisos|lista)/'
+  run-clang-tidy -p build/ostrel -j"$trabajos" -quiet 'src/(avisos|lista)/' 2>&1 |
+    sed -e 's/\x1b\[[0-9;]*m//g' -e '/^[0-9]* warnings generated\.$/d'
 }
 
 paso dependencias scripts/dependencias.sh
