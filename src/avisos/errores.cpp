@@ -7,6 +7,9 @@ namespace ostrel {
 TErrorEntradaSalida::TErrorEntradaSalida(int codigo)
     : TError(MensajeEntradaSalida(codigo)), FCodigo(codigo) {}
 
+TErrorEntradaSalida::TErrorEntradaSalida(int codigo, std::string_view mas)
+    : TError(MensajeEntradaSalida(codigo) + ". " + std::string(mas)), FCodigo(codigo) {}
+
 TErrorFecha::TErrorFecha() : TError(std::string(TextoErrorFecha)) {}
 
 std::string MensajeEntradaSalida(int codigo) {

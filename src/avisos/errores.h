@@ -17,6 +17,8 @@ class TError : public std::runtime_error {
 class TErrorEntradaSalida : public TError {
  public:
   explicit TErrorEntradaSalida(int codigo);
+  // The code's message, then more that the user needs to know ("…; la lista está en …").
+  TErrorEntradaSalida(int codigo, std::string_view mas);
   int Codigo() const noexcept { return FCodigo; }
 
  private:

@@ -1,9 +1,13 @@
 #pragma once
-// The only code that touches the operating system's files. One implementation per platform.
+// The only code that touches the operating system's files. One implementation per platform,
+// plus what both share (fichero_comun.cpp).
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "aviso.h"
 
@@ -12,25 +16,79 @@ namespace ostrel {
 inline constexpr std::size_t SinFichero = static_cast<std::size_t>(-1);
 
 enum class TModoLectura {
-  Escritura,   // opened for reading and writing, as the program does: a read-only file is refused
-  SoloLectura  // for tools that only look
+  Escritura,   // the copy that owns the list: a read-only file is refused (root too)
+  SoloLectura  // for tools and second copies that only look
 };
 
-// Reads the whole records of the file at ruta into destino, one record at a time. Returns
-// SinFichero when there is no file (a directory counts as none). More than `maximo` records
-// throws TErrorFicheroBloqueado before anything is read; other failures TErrorEntradaSalida.
-std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, std::size_t maximo,
-                            TModoLectura modo);
+// What the data file was when it was read or written, to see a change made behind our back.
+struct THuella {
+  bool Existe = false;
+  std::uint64_t Tamano = 0;
+  std::int64_t Modificado = 0;  // modification time, in the system's finest unit
+  std::uint64_t Suma = 0;       // a hash of every byte
+  bool operator==(const THuella&) const = default;
+};
 
-// Replaces the file at ruta with the n records, all or nothing: the records go to a new file
-// beside it, flushed to disk, which then takes the old one's place (and permissions) in one
-// step. A file that may not be written is refused with code 5 first.
-void EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen, std::size_t n);
+// Reads the whole records of the file at ruta (through links) into destino, one record at a
+// time. Returns SinFichero when there is no file (a directory counts as none). More than
+// `maximo` records, or a path that is not a regular file (a FIFO, a device: never opened so
+// that it could block), throws TErrorFicheroBloqueado before anything is read; other failures
+// TErrorEntradaSalida. Opened for writing, it first puts right what an interrupted save of
+// this program left: an in-place save is completed from its copy, and stale temporary files
+// beside the file are removed.
+std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, std::size_t maximo,
+                            TModoLectura modo, THuella* huella = nullptr);
+
+// The data file as it is now, without changing it.
+THuella HuellaFicheroDatos(const std::filesystem::path& ruta);
+
+// Replaces the file at ruta with the n records, all or nothing, and keeps the file as the user
+// has it: a symbolic link is written through to its target (a dangling one's target is
+// created), and owner, group, mode, access list, extended attributes and hard links stay.
+// The usual way is a new file beside the target, flushed, put in its place in one step and
+// the folder flushed. Where that would lose the file's identity (a folder we cannot write,
+// an owner we cannot give, several links), the file is rewritten in place after the records
+// are flushed to a copy in the user's data folder; should that fail half-way, the copy puts
+// it right (at once, or at the next start) and the error names it. A read-only file is
+// refused with code 5, whoever runs the program. Returns what the file now is.
+THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen, std::size_t n);
+
+// The user's own data folder: $XDG_DATA_HOME/ostrel (by default ~/.local/share/ostrel); on
+// Windows %LOCALAPPDATA%\Ostrel. Empty when the environment names no home at all.
+std::filesystem::path CarpetaDatosUsuario();
+
+// Where an in-place save of the data file at ruta keeps its copy while it runs.
+std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta);
 
 // Test seam: called before each step of a save; a non-zero result fails that step with that
 // operating-system error code.
-enum class TPasoGuardado { Crear, Escribir, Volcar, Reemplazar };
+enum class TPasoGuardado {
+  Crear,          // the new file beside the data file
+  Escribir,       // one record, into the new file or, in place, into the data file
+  Volcar,         // flushing the records to disk
+  Reemplazar,     // the new file takes the old one's place
+  VolcarCarpeta,  // flushing the folder, which makes the replace durable
+  Copia,          // the copy of an in-place save, written and flushed
+  Restaurar       // an in-place save that failed puts the old bytes back
+};
 using TGanchoGuardado = std::function<int(TPasoGuardado)>;
 void FijaGanchoGuardado(TGanchoGuardado gancho);
+
+// ---- Shared by both platforms' layers ----
+
+// "El fichero de datos "…" no es un fichero normal sino …": the refusal of a FIFO, a device…
+std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view clase);
+
+// The error of an in-place save that could not put the old file back: where the list is.
+std::string TextoCopiaGuardada(const std::filesystem::path& copia);
+
+// A 64-bit hash of the bytes (FNV-1a): enough to tell a changed file, not a secret.
+std::uint64_t SumaBytes(const void* bytes, std::size_t tamano, std::uint64_t suma = 0);
+
+// The new file's name beside the data file: short enough for any name the system accepts,
+// and recognisable as this program's for that data file only.
+using TNombreFichero = std::filesystem::path::string_type;
+TNombreFichero PrefijoTemporal(const TNombreFichero& nombre);  // "<name, maybe cut>.nuevo-"
+bool EsTemporalPropio(const TNombreFichero& candidato, const TNombreFichero& nombre);
 
 }  // namespace ostrel

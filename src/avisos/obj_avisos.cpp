@@ -16,7 +16,7 @@ void TObjAvisos::Inicializa(std::uint16_t n) {
 void TObjAvisos::Carga(const std::filesystem::path& ruta, TModoLectura modo) {
   Inicializa(FCapacidad);
   try {
-    const std::size_t leidos = LeeFicheroDatos(ruta, FLista, FCapacidad, modo);
+    const std::size_t leidos = LeeFicheroDatos(ruta, FLista, FCapacidad, modo, &FHuella);
     if (leidos == SinFichero) return;
     FNumAvisos = static_cast<std::uint16_t>(leidos);
     FModificado = false;
@@ -28,7 +28,7 @@ void TObjAvisos::Carga(const std::filesystem::path& ruta, TModoLectura modo) {
 
 void TObjAvisos::Guarda(const std::filesystem::path& ruta) {
   if (FGuardadoBloqueado) throw TErrorFicheroBloqueado(std::string(TextoFicheroBloqueado));
-  EscribeFicheroDatos(ruta, FLista, FNumAvisos);
+  FHuella = EscribeFicheroDatos(ruta, FLista, FNumAvisos);
   FModificado = false;
 }
 

@@ -29,6 +29,8 @@ class TObjAvisos {
   std::uint16_t Capacidad() const { return FCapacidad; }
   // True once a load has failed: the file is never written over in this run.
   bool GuardadoBloqueado() const { return FGuardadoBloqueado; }
+  // The data file as the last Carga read it or the last Guarda wrote it.
+  const THuella& Huella() const { return FHuella; }
 
   // Slot i, 1..MaxAvisos, open for in-place changes; these do not mark the store modified.
   TAviso& Aviso(std::uint16_t i) { return FLista[i - 1]; }
@@ -40,6 +42,7 @@ class TObjAvisos {
   bool FModificado = false;
   std::uint16_t FNumAvisos = 0;
   bool FGuardadoBloqueado = false;
+  THuella FHuella;
 };
 
 }  // namespace ostrel

@@ -1,0 +1,112 @@
+// What both platforms' file layers share: texts, names and the hash.
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "fichero_datos.h"
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace ostrel {
+namespace {
+
+constexpr std::size_t MaximoNombre = 255;  // bytes on Linux, UTF-16 units on Windows
+
+// The first `maximo` units of the name, never cutting a character in two.
+TNombreFichero Corta(const TNombreFichero& nombre, std::size_t maximo) {
+  if (nombre.size() <= maximo) return nombre;
+  std::size_t fin = maximo;
+#ifdef _WIN32
+  if (fin > 0 && nombre[fin] >= 0xDC00 && nombre[fin] <= 0xDFFF) --fin;  // low surrogate
+#else
+  while (fin > 0 && (static_cast<unsigned char>(nombre[fin]) & 0xC0) == 0x80) --fin;
+#endif
+  return nombre.substr(0, fin);
+}
+
+TNombreFichero Nativo(std::string_view ascii) { return TNombreFichero(ascii.begin(), ascii.end()); }
+
+constexpr std::string_view FinTemporal = ".nuevo-";
+constexpr std::size_t LetrasTemporal = 6;  // what follows FinTemporal in a new temporary name
+
+}  // namespace
+
+std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view clase) {
+  const auto texto = ruta.u8string();
+  return "El fichero de datos \"" + std::string(texto.begin(), texto.end()) +
+         "\" no es un fichero normal sino " + std::string(clase) +
+         ": no se ha leído y no se guardará en él ningún cambio";
+}
+
+std::string TextoCopiaGuardada(const std::filesystem::path& copia) {
+  const auto texto = copia.u8string();
+  return "El fichero de datos puede haber quedado incompleto; la lista entera está en \"" +
+         std::string(texto.begin(), texto.end()) + "\" y se repondrá al volver a abrir el programa";
+}
+
+std::uint64_t SumaBytes(const void* bytes, std::size_t tamano, std::uint64_t suma) {
+  if (suma == 0) suma = 14695981039346656037ull;
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < tamano; ++i) {
+    suma ^= p[i];
+    suma *= 1099511628211ull;
+  }
+  return suma;
+}
+
+TNombreFichero PrefijoTemporal(const TNombreFichero& nombre) {
+  return Corta(nombre, MaximoNombre - FinTemporal.size() - LetrasTemporal) + Nativo(FinTemporal);
+}
+
+// Ours: the prefix, then letters, digits and dashes only (this program's older builds named
+// them "<name>.nuevo-<pid>-<count>-<clock>").
+bool EsTemporalPropio(const TNombreFichero& candidato, const TNombreFichero& nombre) {
+  const TNombreFichero prefijo = PrefijoTemporal(nombre);
+  if (candidato.size() <= prefijo.size() || candidato.compare(0, prefijo.size(), prefijo) != 0)
+    return false;
+  for (std::size_t i = prefijo.size(); i < candidato.size(); ++i) {
+    const auto c = candidato[i];
+    const bool letra = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    if (!letra) return false;
+  }
+  return true;
+}
+
+std::filesystem::path CarpetaDatosUsuario() {
+#ifdef _WIN32
+  const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
+  if (local && *local) return std::filesystem::path(local) / L"Ostrel";
+  return {};
+#else
+  const char* datos = std::getenv("XDG_DATA_HOME");
+  if (datos && *datos == '/') return std::filesystem::path(datos) / "ostrel";
+  const char* casa = std::getenv("HOME");
+  if (!casa || !*casa) {
+    const passwd* usuario = ::getpwuid(::getuid());
+    casa = usuario ? usuario->pw_dir : nullptr;
+  }
+  if (!casa || !*casa) return {};
+  return std::filesystem::path(casa) / ".local" / "share" / "ostrel";
+#endif
+}
+
+std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {
+  const std::filesystem::path carpeta = CarpetaDatosUsuario();
+  if (carpeta.empty()) return {};
+  std::error_code error;
+  std::filesystem::path absoluta = std::filesystem::weakly_canonical(ruta, error);
+  if (error) absoluta = std::filesystem::absolute(ruta, error);
+  const TNombreFichero& texto = absoluta.native();
+  char clave[17];
+  std::snprintf(clave, sizeof clave, "%016llx",
+                static_cast<unsigned long long>(
+                    SumaBytes(texto.data(), texto.size() * sizeof(texto[0]))));
+  return carpeta / (Corta(absoluta.filename().native(), 150) + Nativo(".") + Nativo(clave) +
+                    Nativo(".copia"));
+}
+
+}  // namespace ostrel
