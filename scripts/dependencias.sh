@@ -9,6 +9,8 @@ paquetes=(
   clang-format clang-tidy
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
+  # access lists in the file tests
+  libacl1-dev
   # the windows: Qt 6 Widgets, with the offscreen platform and fonts for drawing text
   qt6-base-dev libgl-dev fontconfig libfontconfig-dev fonts-dejavu-core qt6-translations-l10n
   # the windows' font, the free "MS Sans Serif" their layouts were measured with

@@ -102,9 +102,9 @@ std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {
   if (error) absoluta = std::filesystem::absolute(ruta, error);
   const TNombreFichero& texto = absoluta.native();
   char clave[17];
-  std::snprintf(clave, sizeof clave, "%016llx",
-                static_cast<unsigned long long>(
-                    SumaBytes(texto.data(), texto.size() * sizeof(texto[0]))));
+  std::snprintf(
+      clave, sizeof clave, "%016llx",
+      static_cast<unsigned long long>(SumaBytes(texto.data(), texto.size() * sizeof(texto[0]))));
   return carpeta / (Corta(absoluta.filename().native(), 150) + Nativo(".") + Nativo(clave) +
                     Nativo(".copia"));
 }

@@ -156,8 +156,8 @@ const char* Clase(mode_t modo) {
 bool SoloLecturaPorPermisos(const struct stat& datos) { return (datos.st_mode & 0222) == 0; }
 
 // Opens the regular file at ruta (ENOENT: -1), refusing anything else before it could block.
-int AbreNormal(const std::filesystem::path& nombrado, const std::filesystem::path& ruta,
-               int acceso, struct stat& datos) {
+int AbreNormal(const std::filesystem::path& nombrado, const std::filesystem::path& ruta, int acceso,
+               struct stat& datos) {
   if (::stat(ruta.c_str(), &datos) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return -1;
     Falla(errno);
@@ -203,8 +203,8 @@ bool CopiaAtributos(int origen, int destino) {
     if (tamano < 0) return false;
     valor.resize(static_cast<std::size_t>(tamano));
     const ssize_t leido = ::fgetxattr(origen, nombre, valor.data(), valor.size());
-    if (leido < 0 || ::fsetxattr(destino, nombre, valor.data(), static_cast<std::size_t>(leido),
-                                 0) != 0)
+    if (leido < 0 ||
+        ::fsetxattr(destino, nombre, valor.data(), static_cast<std::size_t>(leido), 0) != 0)
       return false;
   }
   return true;
@@ -239,8 +239,8 @@ enum class TReemplazo { Hecho, PierdeIdentidad };
 
 // The usual save: a new file beside the target, flushed, swapped in, the folder flushed. A
 // failure at any step leaves the old file in its place.
-TReemplazo PorReemplazo(const std::filesystem::path& destino, int actual,
-                        const struct stat* datos, const std::string& bytes, THuella& huella) {
+TReemplazo PorReemplazo(const std::filesystem::path& destino, int actual, const struct stat* datos,
+                        const std::string& bytes, THuella& huella) {
   const std::filesystem::path carpeta = Carpeta(destino);
   const TNombreFichero prefijo = PrefijoTemporal(destino.filename().native());
   std::filesystem::path temporal;
@@ -275,8 +275,8 @@ TReemplazo PorReemplazo(const std::filesystem::path& destino, int actual,
     // flushed the old file stays under the temporary name, so a failure can put it back.
     bool intercambiado = false;
     Paso(TPasoGuardado::Reemplazar, [&] {
-      if (datos && ::renameat2(AT_FDCWD, temporal.c_str(), AT_FDCWD, destino.c_str(),
-                               RENAME_EXCHANGE) == 0)
+      if (datos &&
+          ::renameat2(AT_FDCWD, temporal.c_str(), AT_FDCWD, destino.c_str(), RENAME_EXCHANGE) == 0)
         return intercambiado = true;
       return ::rename(temporal.c_str(), destino.c_str()) == 0;
     });
@@ -335,9 +335,10 @@ THuella EnSitio(const std::filesystem::path& destino, int fd, const struct stat&
   for (std::size_t k = 0; !error && k < bytes.size(); k += TamanoAviso)
     error = Intenta(TPasoGuardado::Escribir,
                     [&] { return EscribeTodo(fd, bytes.data() + k, TamanoAviso); });
-  if (!error) error = Intenta(TPasoGuardado::Volcar, [&] {
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-  });
+  if (!error)
+    error = Intenta(TPasoGuardado::Volcar, [&] {
+      return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    });
   if (!error) {
     ::unlink(copia.c_str());
     struct stat escrito = datos;
@@ -423,7 +424,8 @@ THuella HuellaFicheroDatos(const std::filesystem::path& ruta) {
   return Huella(datos, SumaBytes(bytes.data(), bytes.size()));
 }
 
-THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen, std::size_t n) {
+THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen,
+                            std::size_t n) {
   const std::filesystem::path destino = DestinoFinal(ruta);
   const std::string bytes = BytesDe(origen, n);
   struct stat datos {};

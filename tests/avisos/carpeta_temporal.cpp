@@ -94,6 +94,15 @@ bool SeAbreParaEscribir(const std::filesystem::path& ruta) {
   return std::fstream(ruta, std::ios::in | std::ios::out | std::ios::binary).is_open();
 }
 
+void FijaEntorno(const char* nombre, const std::filesystem::path& valor) {
+#ifdef _WIN32
+  const std::string texto(nombre);
+  ::_wputenv_s(std::wstring(texto.begin(), texto.end()).c_str(), valor.c_str());
+#else
+  ::setenv(nombre, valor.c_str(), 1);
+#endif
+}
+
 #ifdef _WIN32
 // No fork, and no need: the read-only attribute binds every user, administrators too.
 int EnProcesoSinPrivilegios(const std::function<int()>& cuerpo) { return cuerpo(); }

@@ -44,6 +44,9 @@ inline constexpr const char* SoloLecturaSinEfecto =
     "Wine run by the Unix superuser ignores the read-only attribute; as an ordinary user it "
     "holds, and the Linux build tests this fault in an unprivileged child";
 
+// Sets an environment variable of this process (tests point the per-user folders at their own).
+void FijaEntorno(const char* nombre, const std::filesystem::path& valor);
+
 // Runs `cuerpo` in a child process; as root the child first drops to an unprivileged user
 // (root passes permission checks that a user of the program would not). The child's exit
 // code is returned; -1 when it died. Windows runs it in this process.

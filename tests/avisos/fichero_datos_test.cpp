@@ -21,6 +21,7 @@
 using namespace ostrel;
 using prueba::AvisoMarcado;
 using prueba::Bytes;
+using prueba::EscribeBytes;
 using prueba::LeeBytes;
 
 namespace {
@@ -33,12 +34,14 @@ constexpr int CarpetaAusente = 2;
 
 class FicheroDatos : public prueba::TPruebaFichero {};
 
+// Root passes every access check, so the file's own rights decide: the case runs in this
+// process (root in CI) and again in a child that is an ordinary user.
 TEST_F(FicheroDatos, ReadOnlyFileRefusesLoadAndSaveWithCode5) {
   prueba::QuitaPermisoEscritura(fichero);
 #ifdef _WIN32
   if (prueba::SeAbreParaEscribir(fichero)) GTEST_SKIP() << prueba::SoloLecturaSinEfecto;
 #endif
-  const int resultado = prueba::EnProcesoSinPrivilegios([&] {
+  auto caso = [&] {
     auto propio = std::make_unique<TObjAvisos>();
     propio->Inicializa(MaxAvisos);
     if (Codigo([&] { propio->Carga(fichero); }) != 5) return 1;
@@ -49,8 +52,9 @@ TEST_F(FicheroDatos, ReadOnlyFileRefusesLoadAndSaveWithCode5) {
     if (LeeFicheroDatos(fichero, &propio->Aviso(1), MaxAvisos, TModoLectura::SoloLectura) != 2)
       return 4;
     return 0;
-  });
-  EXPECT_EQ(resultado, 0);
+  };
+  EXPECT_EQ(caso(), 0) << "in this process";
+  EXPECT_EQ(prueba::EnProcesoSinPrivilegios(caso), 0) << "as an ordinary user";
   EXPECT_EQ(LeeBytes(fichero), antiguo);
   EXPECT_EQ(FicherosEnCarpeta(), 1u);
 }
@@ -81,9 +85,13 @@ TEST_F(FicheroDatos, AFailingStepOfASaveKeepsTheOldFileWhole) {
       {TPasoGuardado::Reemplazar, 5, 5},    // ERROR_ACCESS_DENIED
       {TPasoGuardado::Reemplazar, 32, 32},  // ERROR_SHARING_VIOLATION
 #else
-      {TPasoGuardado::Crear, ENOSPC, 101},        {TPasoGuardado::Escribir, ENOSPC, 101},
-      {TPasoGuardado::Escribir, EIO, 1000 + EIO}, {TPasoGuardado::Volcar, EIO, 1000 + EIO},
+      {TPasoGuardado::Crear, ENOSPC, 101},
+      {TPasoGuardado::Escribir, ENOSPC, 101},
+      {TPasoGuardado::Escribir, EIO, 1000 + EIO},
+      {TPasoGuardado::Volcar, EIO, 1000 + EIO},
       {TPasoGuardado::Reemplazar, EACCES, 5},
+      // Until the folder is flushed the replace may not last: the old file goes back.
+      {TPasoGuardado::VolcarCarpeta, EIO, 1000 + EIO},
 #endif
   };
   avisos->Carga(fichero);
@@ -91,7 +99,7 @@ TEST_F(FicheroDatos, AFailingStepOfASaveKeepsTheOldFileWhole) {
   for (const auto& caso : casos) {
     FijaGanchoGuardado([&](TPasoGuardado paso) { return paso == caso.paso ? caso.errno_ : 0; });
     EXPECT_EQ(Codigo([&] { avisos->Guarda(fichero); }), caso.codigo);
-    EXPECT_EQ(LeeBytes(fichero), antiguo);
+    EXPECT_EQ(LeeBytes(fichero), antiguo) << static_cast<int>(caso.paso);
     EXPECT_EQ(FicherosEnCarpeta(), 1u);
     EXPECT_TRUE(avisos->Modificado());
   }
@@ -101,10 +109,18 @@ TEST_F(FicheroDatos, AFailingStepOfASaveKeepsTheOldFileWhole) {
   EXPECT_FALSE(avisos->Modificado());
 }
 
-TEST_F(FicheroDatos, ACrashBeforeTheReplaceLeavesTheOldFile) {
+// The power goes before the replace: the old file stays; the next start of the copy that owns
+// the list removes the half-made file, this program's own (older builds' names too) and
+// nothing else.
+TEST_F(FicheroDatos, ACrashBeforeTheReplaceLeavesTheOldFileAndTheNextStartClearsUp) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs fork to die mid-save; the Linux build runs this test";
 #else
+  const char* ajenos[] = {"Ostrel.DAT.nuevo", "Ostrel.DAT.nuevo-abc.txt", "Otro.DAT.nuevo-1-2-3",
+                          "Ostrel.DAT.viejo-123", "Ostrel.DATnuevo-123"};
+  for (const char* nombre : ajenos) EscribeBytes(carpeta / nombre, "de otro");
+  std::filesystem::create_directory(carpeta / "Ostrel.DAT.nuevo-carpeta");
+  EscribeBytes(carpeta / "Ostrel.DAT.nuevo-4242-0-123456", "de una version anterior");
   avisos->Anade(AvisoMarcado(5));
   const pid_t hijo = ::fork();
   if (hijo == 0) {
@@ -118,7 +134,31 @@ TEST_F(FicheroDatos, ACrashBeforeTheReplaceLeavesTheOldFile) {
   int estado = 0;
   ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
   EXPECT_EQ(LeeBytes(fichero), antiguo);
+  const std::size_t ajenosYDatos = std::size(ajenos) + 2;
+  EXPECT_EQ(FicherosEnCarpeta(), ajenosYDatos + 2);
+  // A copy that only looks leaves them: the one that owns the list may be saving.
+  avisos->Carga(fichero, TModoLectura::SoloLectura);
+  EXPECT_EQ(FicherosEnCarpeta(), ajenosYDatos + 2);
+  avisos->Carga(fichero);
+  EXPECT_EQ(avisos->NumAvisos(), 2);
+  EXPECT_EQ(FicherosEnCarpeta(), ajenosYDatos);
+  for (const char* nombre : ajenos) EXPECT_EQ(LeeBytes(carpeta / nombre), "de otro");
 #endif
+}
+
+// Any name the system takes for the data file can be saved: the new file's name stays short.
+TEST_F(FicheroDatos, ADataFileWithAVeryLongNameIsSaved) {
+  for (const std::size_t largo : {230u, 240u, 250u, 255u}) {
+    SCOPED_TRACE(largo);
+    const std::filesystem::path largoNombre = carpeta / (std::string(largo - 4, 'n') + ".DAT");
+    std::filesystem::copy_file(fichero, largoNombre);
+    avisos->Carga(largoNombre);
+    avisos->Borra(1);
+    EXPECT_EQ(Codigo([&] { avisos->Guarda(largoNombre); }), 0);
+    EXPECT_EQ(LeeBytes(largoNombre), Bytes(AvisoMarcado(2)));
+    std::filesystem::remove(largoNombre);
+    EXPECT_EQ(FicherosEnCarpeta(), 1u);
+  }
 }
 
 TEST_F(FicheroDatos, PermissionsSurviveASave) {

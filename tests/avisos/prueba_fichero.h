@@ -19,6 +19,9 @@ namespace prueba {
 class TPruebaFichero : public ::testing::Test {
  protected:
   TPruebaFichero() {
+    // The user's own data folder, where an in-place save keeps its copy, is the test's own.
+    prueba::FijaEntorno("XDG_DATA_HOME", usuario.Ruta());
+    prueba::FijaEntorno("LOCALAPPDATA", usuario.Ruta());
     avisos->Inicializa(ostrel::MaxAvisos);
     antiguo = Bytes(AvisoMarcado(1)) + Bytes(AvisoMarcado(2));
     EscribeBytes(fichero, antiguo);
@@ -35,12 +38,17 @@ class TPruebaFichero : public ::testing::Test {
     return 0;
   }
   // Only the data file is left in the folder: no temporary file stays behind.
-  std::size_t FicherosEnCarpeta() const {
+  std::size_t FicherosEnCarpeta() const { return Entradas(carpeta.Ruta()); }
+  // What an in-place save left in the user's data folder: nothing, once it is over.
+  std::size_t CopiasGuardadas() const { return Entradas(usuario / "ostrel"); }
+  static std::size_t Entradas(const std::filesystem::path& ruta) {
     std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(carpeta.Ruta())) ++n;
+    std::error_code ninguna;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(ruta, ninguna)) ++n;
     return n;
   }
 
+  TCarpetaTemporal usuario;
   TCarpetaTemporal carpeta;
   std::filesystem::path fichero = carpeta / "Ostrel.DAT";
   std::string antiguo;
