@@ -1,8 +1,10 @@
 // Any bytes at all as a data file: no crash, no hang, exactly one row per whole record,
-// and a save after the load gives back the same whole records.
+// and a save after the load gives back the same whole records. The seeds (fuzz/semillas, made
+// by genera_semillas.py) go up to full and over-full files, whole and damaged.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "avisos/aviso.h"
 #include "avisos/errores.h"
+#include "avisos/fichero_datos.h"
 #include "avisos/lista_avisos.h"
 #include "avisos/obj_avisos.h"
 
@@ -62,10 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     return 0;
   }
   Comprueba(avisos->NumAvisos() == registros);
+  Comprueba(avisos->Huella().Existe && avisos->Huella().Tamano == contenido.size());
 
-  // Saving straight after loading gives back the whole records.
+  // Saving straight after loading gives back the whole records, byte for byte, and what the
+  // save says it wrote is what the file now is.
+  avisos->Guarda(fichero);
+  Comprueba(Lee(fichero) == contenido.substr(0, registros * TamanoAviso));
+  Comprueba(avisos->Huella() == HuellaFicheroDatos(fichero));
+
+  // An insert that fits followed by deleting it changes nothing either; a full store takes none.
   avisos->Anade(avisos->Aviso(1));
-  avisos->Borra(avisos->NumAvisos());
+  Comprueba(avisos->NumAvisos() == std::min<std::size_t>(registros + 1, MaxAvisos));
+  if (avisos->NumAvisos() > registros) avisos->Borra(avisos->NumAvisos());
   avisos->Guarda(fichero);
   Comprueba(Lee(fichero) == contenido.substr(0, registros * TamanoAviso));
 

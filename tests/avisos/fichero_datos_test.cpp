@@ -38,9 +38,6 @@ class FicheroDatos : public prueba::TPruebaFichero {};
 // process (root in CI) and again in a child that is an ordinary user.
 TEST_F(FicheroDatos, ReadOnlyFileRefusesLoadAndSaveWithCode5) {
   prueba::QuitaPermisoEscritura(fichero);
-#ifdef _WIN32
-  if (prueba::SeAbreParaEscribir(fichero)) GTEST_SKIP() << prueba::SoloLecturaSinEfecto;
-#endif
   auto caso = [&] {
     auto propio = std::make_unique<TObjAvisos>();
     propio->Inicializa(MaxAvisos);

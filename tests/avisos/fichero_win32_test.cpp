@@ -66,7 +66,7 @@ TEST_F(FicheroWin32, ASaveWhileAnotherProgramHasTheFileOpenFailsWhole) {
   EXPECT_NE(Codigo([&] { avisos->Guarda(fichero); }), 0);
   EXPECT_TRUE(avisos->Modificado());
   EXPECT_EQ(LeeBytes(fichero), antiguo);
-  EXPECT_EQ(FicherosEnCarpeta(), 1u);
+  EXPECT_EQ(FicherosEnCarpeta(), 1u) << NombresEnCarpeta();
 }
 
 TEST_F(FicheroWin32, AttributesSurviveASave) {
@@ -81,8 +81,9 @@ TEST_F(FicheroWin32, AttributesSurviveASave) {
 }
 
 TEST_F(FicheroWin32, AReadOnlyAttributeRefusesTheSaveBeforeTheReplace) {
+  // The attribute itself is the rule, so it binds even where the system would let us write
+  // (Wine run by root).
   ASSERT_TRUE(::SetFileAttributesW(fichero.c_str(), FILE_ATTRIBUTE_READONLY));
-  if (prueba::SeAbreParaEscribir(fichero)) GTEST_SKIP() << prueba::SoloLecturaSinEfecto;
   avisos->Anade(AvisoMarcado(5));
   // Nothing is written beside the file either: the refusal comes first.
   int pasos = 0;
@@ -91,6 +92,49 @@ TEST_F(FicheroWin32, AReadOnlyAttributeRefusesTheSaveBeforeTheReplace) {
   FijaGanchoGuardado(nullptr);
   EXPECT_EQ(pasos, 0);
   EXPECT_EQ(LeeBytes(fichero), antiguo);
+}
+
+TEST_F(FicheroWin32, ASaveKeepsEveryHardLinkOfTheFile) {
+  const std::filesystem::path otroNombre = carpeta / "Otro nombre.DAT";
+  ASSERT_TRUE(::CreateHardLinkW(otroNombre.c_str(), fichero.c_str(), nullptr));
+  avisos->Carga(fichero);
+  avisos->Borra(1);
+  avisos->Guarda(fichero);
+  EXPECT_EQ(LeeBytes(fichero), Bytes(AvisoMarcado(2)));
+  EXPECT_EQ(LeeBytes(otroNombre), Bytes(AvisoMarcado(2)));
+  EXPECT_EQ(FicherosEnCarpeta(), 2u) << NombresEnCarpeta();
+  EXPECT_EQ(CopiasGuardadas(), 0u);
+}
+
+// A device name beside the program, or a pipe, is no data file: refused, never read or written.
+TEST_F(FicheroWin32, ADeviceOrAPipeIsRefused) {
+  const std::wstring tuberia =
+      L"\\\\.\\pipe\\ostrel-prueba-" + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE servidor = ::CreateNamedPipeW(tuberia.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4,
+                                             512, 512, 0, nullptr);
+  ASSERT_NE(servidor, INVALID_HANDLE_VALUE);
+  const std::filesystem::path rutas[] = {carpeta / "NUL", carpeta / "CON", tuberia};
+  for (const auto& ruta : rutas) {
+    SCOPED_TRACE(ruta.string());
+    auto rechazo = [&](const std::function<void()>& operacion) {
+      try {
+        operacion();
+      } catch (const TErrorFicheroBloqueado& error) {
+        return std::string(error.what()).find("no es un fichero normal") != std::string::npos ? 0
+                                                                                              : 1;
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+        return 2;
+      }
+      return 3;
+    };
+    EXPECT_EQ(rechazo([&] { avisos->Carga(ruta); }), 0);
+    EXPECT_TRUE(avisos->GuardadoBloqueado());
+    EXPECT_EQ(rechazo([&] { avisos->Carga(ruta, TModoLectura::SoloLectura); }), 0);
+    EXPECT_EQ(rechazo([&] { EscribeFicheroDatos(ruta, &avisos->Aviso(1), 1); }), 0);
+  }
+  ::CloseHandle(servidor);
+  EXPECT_EQ(FicherosEnCarpeta(), 1u) << NombresEnCarpeta();
 }
 
 }  // namespace

@@ -41,6 +41,13 @@ class TPruebaFichero : public ::testing::Test {
   std::size_t FicherosEnCarpeta() const { return Entradas(carpeta.Ruta()); }
   // What an in-place save left in the user's data folder: nothing, once it is over.
   std::size_t CopiasGuardadas() const { return Entradas(usuario / "ostrel"); }
+  // The names in the folder, for a failure's message.
+  std::string NombresEnCarpeta() const {
+    std::string nombres;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta.Ruta()))
+      nombres += e.path().filename().string() + " ";
+    return nombres;
+  }
   static std::size_t Entradas(const std::filesystem::path& ruta) {
     std::size_t n = 0;
     std::error_code ninguna;
