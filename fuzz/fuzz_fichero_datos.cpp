@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "avisos/aviso.h"
 #include "avisos/errores.h"
@@ -23,14 +24,24 @@
 
 namespace {
 
-std::filesystem::path Carpeta() {
-  static const std::filesystem::path carpeta = [] {
-    auto ruta =
-        std::filesystem::temp_directory_path() / ("ostrel-fuzz-" + std::to_string(::getpid()));
+// Never destroyed: the clean-up at exit still needs it.
+const std::filesystem::path& Carpeta() {
+  static const auto* carpeta = new std::filesystem::path([] {
+    // Every save flushes the file and its folder: in memory that costs next to nothing, on a
+    // disk it slows the fuzzer several times over.
+    std::error_code ninguno;
+    const auto base = std::filesystem::is_directory("/dev/shm", ninguno)
+                          ? std::filesystem::path("/dev/shm")
+                          : std::filesystem::temp_directory_path();
+    auto ruta = base / ("ostrel-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(ruta);
+    std::atexit([] {
+      std::error_code ignorado;
+      std::filesystem::remove_all(Carpeta(), ignorado);
+    });
     return ruta;
-  }();
-  return carpeta;
+  }());
+  return *carpeta;
 }
 
 std::string Lee(const std::filesystem::path& ruta) {

@@ -5,11 +5,7 @@
 #include <system_error>
 
 #include "fichero_datos.h"
-
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
+#include "ruta_datos.h"
 
 namespace ostrel {
 namespace {
@@ -74,24 +70,6 @@ bool EsTemporalPropio(const TNombreFichero& candidato, const TNombreFichero& nom
     if (!letra) return false;
   }
   return true;
-}
-
-std::filesystem::path CarpetaDatosUsuario() {
-#ifdef _WIN32
-  const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
-  if (local && *local) return std::filesystem::path(local) / L"Ostrel";
-  return {};
-#else
-  const char* datos = std::getenv("XDG_DATA_HOME");
-  if (datos && *datos == '/') return std::filesystem::path(datos) / "ostrel";
-  const char* casa = std::getenv("HOME");
-  if (!casa || !*casa) {
-    const passwd* usuario = ::getpwuid(::getuid());
-    casa = usuario ? usuario->pw_dir : nullptr;
-  }
-  if (!casa || !*casa) return {};
-  return std::filesystem::path(casa) / ".local" / "share" / "ostrel";
-#endif
 }
 
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {

@@ -53,11 +53,8 @@ THuella HuellaFicheroDatos(const std::filesystem::path& ruta);
 // refused with code 5, whoever runs the program. Returns what the file now is.
 THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen, std::size_t n);
 
-// The user's own data folder: $XDG_DATA_HOME/ostrel (by default ~/.local/share/ostrel); on
-// Windows %LOCALAPPDATA%\Ostrel. Empty when the environment names no home at all.
-std::filesystem::path CarpetaDatosUsuario();
-
-// Where an in-place save of the data file at ruta keeps its copy while it runs.
+// Where an in-place save of the data file at ruta keeps its copy while it runs: in the user's
+// own data folder (CarpetaDatosUsuario).
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta);
 
 // Test seam: called before each step of a save; a non-zero result fails that step with that
