@@ -1,0 +1,60 @@
+#pragma once
+// What a case sees and does on its X server: windows by title, screenshots, the bell, and
+// pointer and keys through XTEST (the server takes them as a person's).
+
+#include <QImage>
+#include <QRect>
+#include <string>
+#include <vector>
+
+#include "proceso.h"
+
+typedef struct _XDisplay Display;
+
+namespace ostrel::x11 {
+
+// An X window id and a keysym, without Xlib's macros, which clash with Qt's names.
+using TVentana = unsigned long;
+using TTecla = unsigned long;
+
+class TPantallaX {
+ public:
+  explicit TPantallaX(Display* conexion);
+
+  // A shown window with that title, or 0.
+  TVentana Busca(const std::string& titulo) const;
+  // The titles of every shown window, for a case that did not find what it waited for.
+  std::string Titulos() const;
+  // The client area of `ventana` and its outer frame (the same without a window manager),
+  // in screen coordinates.
+  QRect Cliente(TVentana ventana) const;
+  QRect Marco(TVentana ventana) const;
+  QRect Raiz() const;
+  // The window that has the keyboard focus, or the window under the pointer when the focus
+  // follows the pointer; 0 for none.
+  TVentana Foco() const;
+  bool TieneFoco(TVentana ventana) const;
+
+  QImage Captura() const;
+
+  // Bell requests seen since this object was created.
+  int Pitidos();
+
+  void Mueve(QPoint punto);
+  void Clic(QPoint punto, unsigned boton = 1);
+  // Presses and releases `tecla` with `modificadores` held; every key is released before this
+  // returns, so no key stays down when the press closes a window.
+  void Tecla(TTecla tecla, std::vector<TTecla> modificadores = {});
+  void Escribe(const std::string& ascii);
+  // Asks the window to close as a window manager's close box does.
+  void PideCierre(TVentana ventana);
+
+ private:
+  void Pulsa(TTecla tecla, bool abajo);
+
+  Display* FConexion;
+  int FEventoXkb = 0;
+  int FPitidos = 0;
+};
+
+}  // namespace ostrel::x11

@@ -1,0 +1,94 @@
+#include "programa_ostrel.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "proceso.h"
+
+namespace ostrel::x11 {
+
+TAviso Aviso(int dia, int mes, int ano, int antelacion, int repeticion, int unidad,
+             const std::string& texto) {
+  TAviso aviso{};
+  aviso.Dia = static_cast<std::uint16_t>(dia);
+  aviso.Mes = static_cast<std::uint16_t>(mes);
+  aviso.Ano = static_cast<std::uint16_t>(ano);
+  aviso.Antelacion = static_cast<std::uint8_t>(antelacion);
+  aviso.Repetir = repeticion > 0 ? 1 : 0;
+  aviso.Repeticion = static_cast<std::uint8_t>(repeticion);
+  aviso.Unidad = static_cast<std::uint8_t>(unidad);
+  PonTextoAviso(aviso, texto);
+  return aviso;
+}
+
+std::string Bytes(const std::vector<TAviso>& avisos) {
+  std::string bytes;
+  for (TAviso aviso : avisos) {
+    IntercambiaOrdenSiHaceFalta(aviso);
+    bytes.append(reinterpret_cast<const char*>(&aviso), sizeof aviso);
+  }
+  return bytes;
+}
+
+TProgramaOstrel::TProgramaOstrel(const std::filesystem::path& carpeta,
+                                 const std::filesystem::path& registro)
+    : FCarpeta(carpeta), FRegistro(registro) {
+  std::filesystem::create_directories(FCarpeta / "programa");
+  for (const char* sub : {"casa", "casa/datos", "casa/config", "casa/cache", "casa/ejecucion"})
+    std::filesystem::create_directories(FCarpeta / sub);
+  std::filesystem::permissions(FCarpeta / "casa/ejecucion", std::filesystem::perms::owner_all);
+  FPrograma = FCarpeta / "programa" / "Ostrel";
+  std::filesystem::copy_file(OSTREL_PROGRAMA, FPrograma,
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+TProgramaOstrel::~TProgramaOstrel() { Termina(FPid); }
+
+void TProgramaOstrel::EscribeDatos(const std::string& bytes) {
+  std::ofstream(FCarpeta / "programa" / "Ostrel.DAT", std::ios::binary) << bytes;
+}
+
+std::optional<std::string> TProgramaOstrel::Datos() const {
+  std::ifstream fichero(FCarpeta / "programa" / "Ostrel.DAT", std::ios::binary);
+  if (!fichero) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(fichero), {});
+}
+
+void TProgramaOstrel::Arranca(const std::string& pantalla, const std::vector<std::string>& extra) {
+  const std::string casa = (FCarpeta / "casa").string();
+  std::vector<std::string> entorno = {
+      "PATH=/usr/bin:/bin",
+      "DISPLAY=" + pantalla,
+      "QT_QPA_PLATFORM=xcb",
+      "QT_XCB_GL_INTEGRATION=none",
+      "HOME=" + casa,
+      "XDG_DATA_HOME=" + casa + "/datos",
+      "XDG_CONFIG_HOME=" + casa + "/config",
+      "XDG_CACHE_HOME=" + casa + "/cache",
+      "XDG_RUNTIME_DIR=" + casa + "/ejecucion",
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+      "LANG=C.UTF-8",
+      "TZ=UTC",
+      // The day is fixed from outside: the program reads the system's clock as always.
+      std::string("LD_PRELOAD=") + OSTREL_FAKETIME,
+      std::string("FAKETIME=@") + DiaDeLasPruebas,
+      "FAKETIME_DONT_FAKE_MONOTONIC=1",
+  };
+  entorno.insert(entorno.end(), extra.begin(), extra.end());
+  FPid = Lanza({FPrograma.string()}, entorno, FRegistro);
+}
+
+std::optional<int> TProgramaOstrel::EsperaFin() {
+  const auto estado = x11::EsperaFin(FPid, 20s);
+  if (estado) FPid = -1;
+  return estado;
+}
+
+bool TProgramaOstrel::Vivo() {
+  if (FPid <= 0) return false;
+  if (x11::EsperaFin(FPid, 0ms)) FPid = -1;
+  return FPid > 0;
+}
+
+}  // namespace ostrel::x11

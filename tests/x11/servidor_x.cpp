@@ -1,0 +1,89 @@
+#include "servidor_x.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "proceso.h"
+
+namespace ostrel::x11 {
+
+namespace {
+
+// Windows come and go while a case looks at them: a request on a window that has just gone
+// is no fault of the case.
+int IgnoraErrores(Display*, XErrorEvent*) { return 0; }
+
+bool HayGestor(Display* conexion) {
+  const Atom comprobacion = XInternAtom(conexion, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom tipo = None;
+  int formato = 0;
+  unsigned long cuantos = 0, resto = 0;
+  unsigned char* datos = nullptr;
+  const int estado =
+      XGetWindowProperty(conexion, DefaultRootWindow(conexion), comprobacion, 0, 1, False,
+                         XA_WINDOW, &tipo, &formato, &cuantos, &resto, &datos);
+  const bool hay = estado == Success && cuantos == 1;
+  if (datos) XFree(datos);
+  return hay;
+}
+
+}  // namespace
+
+TServidorX::TServidorX(int ancho, int alto, bool conGestor, const std::filesystem::path& carpeta) {
+  XSetErrorHandler(IgnoraErrores);
+  ArrancaXvfb(ancho, alto, carpeta);
+  if (conGestor) ArrancaGestor(carpeta);
+}
+
+TServidorX::~TServidorX() {
+  if (FConexion) XCloseDisplay(FConexion);
+  Termina(FGestor);
+  Termina(FXvfb);
+}
+
+void TServidorX::ArrancaXvfb(int ancho, int alto, const std::filesystem::path& carpeta) {
+  int tubo[2];
+  if (pipe(tubo) != 0) throw std::runtime_error("pipe");
+  FXvfb = Lanza(
+      {"Xvfb", "-displayfd", std::to_string(tubo[1]), "-screen", "0",
+       std::to_string(ancho) + "x" + std::to_string(alto) + "x24", "-nolisten", "tcp", "-noreset"},
+      {"PATH=/usr/bin:/bin"}, carpeta / "xvfb.log", tubo[1]);
+  close(tubo[1]);
+  // Xvfb writes the display's number once it accepts connections.
+  std::string numero;
+  const bool listo = EsperaQue(
+      [&] {
+        pollfd espera{tubo[0], POLLIN, 0};
+        if (poll(&espera, 1, 0) <= 0) return false;
+        char c = 0;
+        if (read(tubo[0], &c, 1) != 1) return true;
+        if (c == '\n') return true;
+        numero += c;
+        return false;
+      },
+      20s);
+  close(tubo[0]);
+  if (!listo || numero.empty()) throw std::runtime_error("Xvfb did not start: see xvfb.log");
+  FNombre = ":" + numero;
+  FConexion = XOpenDisplay(FNombre.c_str());
+  if (!FConexion) throw std::runtime_error("cannot open display " + FNombre);
+}
+
+void TServidorX::ArrancaGestor(const std::filesystem::path& carpeta) {
+  const auto casa = carpeta / "casa-gestor";
+  std::filesystem::create_directories(casa);
+  FGestor = Lanza({"openbox", "--sm-disable"},
+                  {"PATH=/usr/bin:/bin", "DISPLAY=" + FNombre, "HOME=" + casa.string(),
+                   "XDG_CONFIG_HOME=" + (casa / "config").string(),
+                   "XDG_CACHE_HOME=" + (casa / "cache").string(),
+                   "XDG_DATA_HOME=" + (casa / "data").string(), "LANG=C.UTF-8"},
+                  carpeta / "openbox.log");
+  if (!EsperaQue([&] { return HayGestor(FConexion); }, 20s))
+    throw std::runtime_error("openbox did not take the screen: see openbox.log");
+}
+
+}  // namespace ostrel::x11
