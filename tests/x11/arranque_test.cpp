@@ -20,7 +20,7 @@ TEST_F(Arranque, DosAvisosEnElLimiteDanUnPitidoYLaAlerta) {
   FPantalla->Tecla(XK_Return);
   EsperaQueSeCierre(TituloCaja);
   (void)alerta;
-  Espera(TituloPrincipal);
+  EsperaPrincipal();
   TerminaConElBoton();
   EXPECT_EQ(FPantalla->Pitidos(), 1) << "only one beep";
   EXPECT_EQ(Datos(), datos) << "nothing changed, nothing written";

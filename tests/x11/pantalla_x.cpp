@@ -75,6 +75,31 @@ Window TPantallaX::Busca(const std::string& titulo) const {
   return hallada;
 }
 
+TVentana TPantallaX::BuscaMenu() const {
+  const Atom tipo = XInternAtom(FConexion, "_NET_WM_WINDOW_TYPE", False);
+  const Atom menu = XInternAtom(FConexion, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+  Window raiz = 0, padre = 0, *hijos = nullptr;
+  unsigned cuantos = 0;
+  TVentana hallado = 0;
+  if (!XQueryTree(FConexion, DefaultRootWindow(FConexion), &raiz, &padre, &hijos, &cuantos))
+    return 0;
+  for (unsigned i = 0; i < cuantos; ++i) {
+    if (!Visible(FConexion, hijos[i])) continue;
+    Atom tipoDato = None;
+    int formato = 0;
+    unsigned long n = 0, resto = 0;
+    unsigned char* datos = nullptr;
+    if (XGetWindowProperty(FConexion, hijos[i], tipo, 0, 8, False, XA_ATOM, &tipoDato, &formato, &n,
+                           &resto, &datos) == Success &&
+        datos && formato == 32)
+      for (unsigned long j = 0; j < n; ++j)
+        if (reinterpret_cast<Atom*>(datos)[j] == menu) hallado = hijos[i];
+    if (datos) XFree(datos);
+  }
+  if (hijos) XFree(hijos);
+  return hallado;
+}
+
 std::string TPantallaX::Titulos() const {
   std::string titulos;
   RecorreVentanas(FConexion, DefaultRootWindow(FConexion), 3,
@@ -118,12 +143,8 @@ Window TPantallaX::Foco() const {
   Window foco = 0;
   int vuelta = 0;
   XGetInputFocus(FConexion, &foco, &vuelta);
-  if (foco != PointerRoot) return foco == None ? 0 : foco;
-  Window raiz = 0, hijo = 0;
-  int x = 0, y = 0, xv = 0, yv = 0;
-  unsigned estado = 0;
-  XQueryPointer(FConexion, DefaultRootWindow(FConexion), &raiz, &hijo, &x, &y, &xv, &yv, &estado);
-  return hijo;
+  if (foco == PointerRoot || foco == None || foco == DefaultRootWindow(FConexion)) return 0;
+  return foco;
 }
 
 bool TPantallaX::TieneFoco(Window ventana) const {
@@ -171,6 +192,19 @@ void TPantallaX::Clic(QPoint punto, unsigned boton) {
   XTestFakeButtonEvent(FConexion, boton, True, CurrentTime);
   XTestFakeButtonEvent(FConexion, boton, False, CurrentTime);
   XSync(FConexion, False);
+  // A window manager may hold the click in a grab of its own before it lets the window have
+  // it, while keys go on: wait until the pointer is free again, so the click comes first.
+  const bool libre = EsperaQue(
+      [&] {
+        if (XGrabPointer(FConexion, DefaultRootWindow(FConexion), False, 0, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
+          return false;
+        XUngrabPointer(FConexion, CurrentTime);
+        XSync(FConexion, False);
+        return true;
+      },
+      20s);
+  if (!libre) throw std::runtime_error("the pointer stayed grabbed after a click");
 }
 
 void TPantallaX::Pulsa(KeySym tecla, bool abajo) {

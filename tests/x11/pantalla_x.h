@@ -23,6 +23,8 @@ class TPantallaX {
 
   // A shown window with that title, or 0.
   TVentana Busca(const std::string& titulo) const;
+  // A shown pop-up menu, or 0.
+  TVentana BuscaMenu() const;
   // The titles of every shown window, for a case that did not find what it waited for.
   std::string Titulos() const;
   // The client area of `ventana` and its outer frame (the same without a window manager),
@@ -30,8 +32,8 @@ class TPantallaX {
   QRect Cliente(TVentana ventana) const;
   QRect Marco(TVentana ventana) const;
   QRect Raiz() const;
-  // The window that has the keyboard focus, or the window under the pointer when the focus
-  // follows the pointer; 0 for none.
+  // The window that has the keyboard focus; 0 when no window has it (a bare server starts
+  // with the focus following the pointer, which Qt does not take as being focused).
   TVentana Foco() const;
   bool TieneFoco(TVentana ventana) const;
 

@@ -50,10 +50,21 @@ void TPruebaX11::Arranca(const std::optional<std::string>& datos, TPantallaDePru
   FPrincipal = EsperaSinFoco(TituloPrincipal);
 }
 
+void TPruebaX11::EsperaPrincipal() {
+  EsperaSinFoco(TituloPrincipal);
+  // With no window manager nobody gives the main window the focus, neither at start nor when
+  // a box over it closes: the user clicks into it (on its background, beside the total line).
+  if (!FServidor->ConGestor() && !FPantalla->TieneFoco(FPrincipal))
+    FPantalla->Clic(En(FPrincipal, QPoint(400, 450)));
+  Espera(TituloPrincipal);
+}
+
 TVentana TPruebaX11::EsperaSinFoco(const std::string& titulo) {
   TVentana ventana = 0;
   if (!EsperaQue([&] { return (ventana = FPantalla->Busca(titulo)) != 0; }, PlazoVentana))
-    throw std::runtime_error(Vio(*FPantalla, "no window \"" + titulo + "\" appeared"));
+    throw std::runtime_error(
+        Vio(*FPantalla, "no window \"" + titulo + "\" appeared") +
+        (FPrograma->Vivo() ? "; the program is running" : "; the program has ended"));
   return ventana;
 }
 
@@ -82,7 +93,7 @@ QRect TPruebaX11::En(TVentana ventana, QRect designado) const {
 }
 
 void TPruebaX11::TerminaConElBoton() {
-  FPantalla->Clic(En(FPrincipal, QPoint(690, 17)));
+  FPantalla->Clic(En(FPrincipal, BotonTerminar));
   EsperaFinDelPrograma();
 }
 
@@ -102,6 +113,21 @@ void TPruebaX11::CierraConLaCajaDeCierre(TVentana ventana) {
   const QRect cliente = FPantalla->Cliente(ventana);
   const int barra = cliente.top() - marco.top();
   FPantalla->Clic({marco.right() - barra / 2 - 1, marco.top() + barra / 2});
+}
+
+TVentana TPruebaX11::EsperaMenu() {
+  TVentana menu = 0;
+  if (!EsperaQue([&] { return (menu = FPantalla->BuscaMenu()) != 0; }, PlazoVentana))
+    throw std::runtime_error(Vio(*FPantalla, "no context menu appeared"));
+  return menu;
+}
+
+QRect Celda(int col, int fila) {
+  // Inside the grid's one-pixel frame at 5, 35: columns of 82, 61, 81 and 477 pixels and rows
+  // of 18, each followed by a one-pixel line.
+  constexpr int Izquierda[] = {6, 89, 151, 233};
+  constexpr int Ancho[] = {82, 61, 81, 477};
+  return {Izquierda[col], 36 + 19 * fila, Ancho[col], 18};
 }
 
 std::string TPruebaX11::Datos() const {

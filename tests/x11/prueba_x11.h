@@ -20,6 +20,12 @@ inline constexpr const char* TituloDialogo = "Aviso";
 inline constexpr const char* TituloCaja = "Ostrel";
 inline constexpr const char* TituloPregunta = "Confirmar";
 
+// Designed places in the main window and the dialog.
+inline constexpr QPoint BotonInsertar(55, 17);
+inline constexpr QPoint BotonTerminar(690, 17);
+inline constexpr QPoint BotonAceptar(370, 100);
+inline constexpr QPoint BotonCancelar(370, 148);
+
 struct TPantallaDePrueba {
   int Ancho = 1024;
   int Alto = 768;
@@ -35,6 +41,8 @@ class TPruebaX11 : public ::testing::Test {
   // main window to be shown.
   void Arranca(const std::optional<std::string>& datos, TPantallaDePrueba pantalla = {});
 
+  // Waits for the main window to have the keyboard focus.
+  void EsperaPrincipal();
   // Waits for a shown window with that title and for it to have the keyboard focus.
   TVentana Espera(const std::string& titulo);
   TVentana EsperaSinFoco(const std::string& titulo);
@@ -49,6 +57,8 @@ class TPruebaX11 : public ::testing::Test {
   // window manager's request on a bare server.
   void CierraConLaCajaDeCierre(TVentana ventana);
   std::string Datos() const;
+  // Waits for the grid's context menu.
+  TVentana EsperaMenu();
 
   std::filesystem::path FSalida;    // kept: logs and screenshots
   std::filesystem::path FTemporal;  // removed: the program, its data file, the homes
@@ -58,6 +68,9 @@ class TPruebaX11 : public ::testing::Test {
   TVentana FPrincipal = 0;
   double FEscala = 1.0;
 };
+
+// A cell of the grid in the main window's designed client coordinates.
+QRect Celda(int col, int fila);
 
 // A failure message with what the screen showed.
 std::string Vio(const TPantallaX& pantalla, const std::string& esperado);

@@ -76,14 +76,40 @@ void TServidorX::ArrancaXvfb(int ancho, int alto, const std::filesystem::path& c
 void TServidorX::ArrancaGestor(const std::filesystem::path& carpeta) {
   const auto casa = carpeta / "casa-gestor";
   std::filesystem::create_directories(casa);
-  FGestor = Lanza({"openbox", "--sm-disable"},
+  // openbox runs the --startup command once it has started; windows mapped before that may
+  // never be managed.
+  const auto arrancado = carpeta / "openbox-arrancado";
+  std::filesystem::remove(arrancado);
+  FGestor = Lanza({"openbox", "--sm-disable", "--startup", "touch " + arrancado.string()},
                   {"PATH=/usr/bin:/bin", "DISPLAY=" + FNombre, "HOME=" + casa.string(),
                    "XDG_CONFIG_HOME=" + (casa / "config").string(),
                    "XDG_CACHE_HOME=" + (casa / "cache").string(),
                    "XDG_DATA_HOME=" + (casa / "data").string(), "LANG=C.UTF-8"},
                   carpeta / "openbox.log");
-  if (!EsperaQue([&] { return HayGestor(FConexion); }, 20s))
-    throw std::runtime_error("openbox did not take the screen: see openbox.log");
+  if (!EsperaQue([&] { return HayGestor(FConexion) && std::filesystem::exists(arrancado); }, 20s))
+    throw std::runtime_error("openbox did not start: see openbox.log");
+  // And it manages windows now: it frames one of ours.
+  const Window raiz = DefaultRootWindow(FConexion);
+  const Window sonda = XCreateSimpleWindow(FConexion, raiz, 0, 0, 10, 10, 0, 0, 0);
+  XMapWindow(FConexion, sonda);
+  Window padre = 0;
+  int estado = -1;
+  const bool enmarcada = EsperaQue(
+      [&] {
+        Window suRaiz = 0, *hijos = nullptr;
+        unsigned cuantos = 0;
+        XQueryTree(FConexion, sonda, &suRaiz, &padre, &hijos, &cuantos);
+        if (hijos) XFree(hijos);
+        XWindowAttributes atributos;
+        if (XGetWindowAttributes(FConexion, sonda, &atributos)) estado = atributos.map_state;
+        return padre != raiz && estado == IsViewable;
+      },
+      20s);
+  XDestroyWindow(FConexion, sonda);
+  XSync(FConexion, False);
+  if (!enmarcada)
+    throw std::runtime_error("openbox never framed a window (parent " + std::to_string(padre) +
+                             ", state " + std::to_string(estado) + "): see openbox.log");
 }
 
 }  // namespace ostrel::x11

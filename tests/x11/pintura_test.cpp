@@ -1,0 +1,105 @@
+// The grid's colours as the screen shows them: header, ordinary, due and expired rows.
+
+#include <X11/keysym.h>
+
+#include <sstream>
+
+#include "prueba_x11.h"
+
+namespace ostrel::x11 {
+namespace {
+
+class Pintura : public TPruebaX11 {};
+
+bool Parecido(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+             std::abs(qBlue(a) - qBlue(b)) <
+         48;
+}
+
+int PixelesDe(const QImage& imagen, QRect zona, QRgb color) {
+  int cuantos = 0;
+  for (int y = zona.top(); y <= zona.bottom(); ++y)
+    for (int x = zona.left(); x <= zona.right(); ++x)
+      if (Parecido(imagen.pixel(x, y), color)) ++cuantos;
+  return cuantos;
+}
+
+struct TAspecto {
+  const char* Fila;
+  int Numero;
+  QRgb Fondo;
+  QRgb Texto;
+};
+
+template <class... T>
+std::string Texto(const T&... partes) {
+  std::ostringstream texto;
+  (texto << ... << partes);
+  return texto.str();
+}
+
+template <std::size_t N>
+std::vector<std::string> Comprueba(const QImage& pantalla, const TAspecto (&aspectos)[N]) {
+  std::vector<std::string> fallos;
+  for (const TAspecto& aspecto : aspectos)
+    for (int col = 0; col < 4; ++col) {
+      if (aspecto.Numero == 1 && col == 0) continue;  // the current cell, below
+      const QRect celda = Celda(col, aspecto.Numero);
+      const QRgb fondo = pantalla.pixel(celda.left() + 1, celda.top() + 1);
+      if (!Parecido(fondo, aspecto.Fondo))
+        fallos.push_back(Texto(aspecto.Fila, " row, column ", col, ": background #", std::hex,
+                               fondo & 0xffffff, ", not #", aspecto.Fondo & 0xffffff));
+      if (PixelesDe(pantalla, celda, aspecto.Texto) < 10)
+        fallos.push_back(Texto(aspecto.Fila, " row, column ", col, ": no text in #", std::hex,
+                               aspecto.Texto & 0xffffff));
+    }
+  // Row 1's first cell is the current one, in the highlight colour.
+  const QRect actual = Celda(0, 1);
+  if (PixelesDe(pantalla, actual, qRgb(0x30, 0x8c, 0xc6)) < actual.width() * actual.height() / 2)
+    fallos.push_back("the current cell is not in the highlight colour");
+  // The due row is bold: the same "5 días" takes more ink than in an ordinary row.
+  if (PixelesDe(pantalla, Celda(1, 2), qRgb(0xff, 0, 0)) <=
+      PixelesDe(pantalla, Celda(1, 4), qRgb(0, 0, 0)) * 5 / 4)
+    fallos.push_back("the due row is not bold");
+  return fallos;
+}
+
+TEST_F(Pintura, CabeceraFilasEnElLimiteCaducadasYOrdinarias) {
+  const std::string datos =
+      Bytes({Aviso(1, 6, 2027, 5, 0, 0, "Ordinario"), Aviso(22, 3, 2027, 5, 0, 0, "En el limite"),
+             Aviso(1, 3, 2027, 5, 0, 0, "Caducado"), Aviso(1, 7, 2027, 5, 0, 0, "Otro")});
+  Arranca(datos);
+  Espera(TituloCaja);
+  FPantalla->Tecla(XK_Return);
+  EsperaQueSeCierre(TituloCaja);
+  EsperaPrincipal();
+
+  const QRect cliente = FPantalla->Cliente(FPrincipal);
+  const TAspecto aspectos[] = {
+      {"header", 0, qRgb(0xc0, 0xc0, 0xc0), qRgb(0, 0, 0)},
+      {"ordinary", 1, qRgb(0xff, 0xff, 0xff), qRgb(0, 0, 0)},
+      {"due", 2, qRgb(0xff, 0xff, 0xff), qRgb(0xff, 0, 0)},
+      {"expired", 3, qRgb(0x80, 0x80, 0x80), qRgb(0xff, 0xff, 0xff)},
+      {"ordinary", 4, qRgb(0xff, 0xff, 0xff), qRgb(0, 0, 0)},
+  };
+  // The alert's box has just gone: wait until the window shows all of this, then tell what
+  // does not hold.
+  QImage pantalla;
+  std::vector<std::string> fallos;
+  EsperaQue(
+      [&] {
+        pantalla = FPantalla->Captura().copy(cliente);
+        fallos = Comprueba(pantalla, aspectos);
+        return fallos.empty();
+      },
+      20s);
+  for (const std::string& fallo : fallos) ADD_FAILURE() << fallo;
+  if (HasFailure()) pantalla.save((FSalida / "ventana.png").c_str());
+
+  TerminaConElBoton();
+  EXPECT_EQ(Datos(), datos);
+}
+
+}  // namespace
+}  // namespace ostrel::x11
