@@ -19,6 +19,8 @@ paquetes=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   # screenshots of the real window
   xvfb xauth imagemagick
+  # the real-input suite: XTEST, a small window manager, a fixed day, the designed face
+  libx11-dev libxtst-dev openbox faketime x11-utils xdotool fonts-wine
 )
 
 faltan=()

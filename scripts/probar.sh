@@ -46,10 +46,13 @@ paso() {
   return 0
 }
 
-# A CMake preset configured (warnings are errors here), built and tested.
+# A CMake preset configured (warnings are errors here), built and tested; more arguments go to
+# ctest.
 preset() {
-  cmake --preset "$1" -DOSTREL_WERROR=ON && cmake --build --preset "$1" -j"$trabajos" &&
-    ctest --preset "$1" -j"$trabajos"
+  local nombre=$1
+  shift
+  cmake --preset "$nombre" -DOSTREL_WERROR=ON && cmake --build --preset "$nombre" -j"$trabajos" &&
+    ctest --preset "$nombre" -j"$trabajos" "$@"
 }
 
 fuzz() {
@@ -78,7 +81,9 @@ if [ ${#fallos[@]} -gt 0 ]; then
   exit 1
 fi
 paso formato formato
-paso ostrel preset ostrel
+paso ostrel preset ostrel -LE x11
+# The real program under Xvfb, bare and under openbox; every case has an X server of its own.
+paso x11 ctest --preset ostrel -j"$trabajos" -L x11
 paso tidy tidy
 paso sanitizers preset sanitizers
 paso fuzz fuzz

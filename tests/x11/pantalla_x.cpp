@@ -35,6 +35,12 @@ bool Visible(Display* conexion, Window ventana) {
   return XGetWindowAttributes(conexion, ventana, &atributos) && atributos.map_state == IsViewable;
 }
 
+// A pop-up (a menu) places itself, past any window manager.
+bool Emergente(Display* conexion, Window ventana) {
+  XWindowAttributes atributos;
+  return XGetWindowAttributes(conexion, ventana, &atributos) && atributos.override_redirect;
+}
+
 // Visits the shown windows that carry a title: the children of the root and, under a window
 // manager, the clients inside its frames.
 void RecorreVentanas(Display* conexion, Window ventana, int profundidad,
@@ -43,7 +49,7 @@ void RecorreVentanas(Display* conexion, Window ventana, int profundidad,
   unsigned cuantos = 0;
   if (!XQueryTree(conexion, ventana, &raiz, &padre, &hijos, &cuantos)) return;
   for (unsigned i = 0; i < cuantos; ++i) {
-    if (!Visible(conexion, hijos[i])) continue;
+    if (!Visible(conexion, hijos[i]) || Emergente(conexion, hijos[i])) continue;
     const std::string titulo = Titulo(conexion, hijos[i]);
     if (!titulo.empty())
       visita(hijos[i], titulo);
@@ -76,26 +82,15 @@ Window TPantallaX::Busca(const std::string& titulo) const {
 }
 
 TVentana TPantallaX::BuscaMenu() const {
-  const Atom tipo = XInternAtom(FConexion, "_NET_WM_WINDOW_TYPE", False);
-  const Atom menu = XInternAtom(FConexion, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
   Window raiz = 0, padre = 0, *hijos = nullptr;
   unsigned cuantos = 0;
   TVentana hallado = 0;
   if (!XQueryTree(FConexion, DefaultRootWindow(FConexion), &raiz, &padre, &hijos, &cuantos))
     return 0;
-  for (unsigned i = 0; i < cuantos; ++i) {
-    if (!Visible(FConexion, hijos[i])) continue;
-    Atom tipoDato = None;
-    int formato = 0;
-    unsigned long n = 0, resto = 0;
-    unsigned char* datos = nullptr;
-    if (XGetWindowProperty(FConexion, hijos[i], tipo, 0, 8, False, XA_ATOM, &tipoDato, &formato, &n,
-                           &resto, &datos) == Success &&
-        datos && formato == 32)
-      for (unsigned long j = 0; j < n; ++j)
-        if (reinterpret_cast<Atom*>(datos)[j] == menu) hallado = hijos[i];
-    if (datos) XFree(datos);
-  }
+  for (unsigned i = 0; i < cuantos; ++i)
+    if (Visible(FConexion, hijos[i]) && Emergente(FConexion, hijos[i]) &&
+        Raiz().contains(Cliente(hijos[i])) && Cliente(hijos[i]).height() > 20)
+      hallado = hijos[i];  // not the window manager's own hidden helpers
   if (hijos) XFree(hijos);
   return hallado;
 }
@@ -147,13 +142,22 @@ Window TPantallaX::Foco() const {
   return foco;
 }
 
-bool TPantallaX::TieneFoco(Window ventana) const {
+bool TPantallaX::TieneFoco(TVentana ventana) const {
   const Window foco = Foco();
   if (foco == 0) return false;
   // The focus may sit on the window, on a child of it, or on the frame around it.
-  const QRect suyo = Cliente(ventana);
-  const QRect delFoco = Cliente(foco);
-  return foco == ventana || suyo.contains(delFoco) || delFoco.contains(suyo);
+  auto desciende = [&](Window hija, Window antecesora) {
+    for (Window w = hija; w != 0 && w != DefaultRootWindow(FConexion);) {
+      if (w == antecesora) return true;
+      Window raiz = 0, padre = 0, *hijos = nullptr;
+      unsigned cuantos = 0;
+      if (!XQueryTree(FConexion, w, &raiz, &padre, &hijos, &cuantos)) return false;
+      if (hijos) XFree(hijos);
+      w = padre;
+    }
+    return false;
+  };
+  return desciende(foco, ventana) || desciende(ventana, foco);
 }
 
 QImage TPantallaX::Captura() const {
@@ -196,12 +200,13 @@ void TPantallaX::Clic(QPoint punto, unsigned boton) {
   // it, while keys go on: wait until the pointer is free again, so the click comes first.
   const bool libre = EsperaQue(
       [&] {
-        if (XGrabPointer(FConexion, DefaultRootWindow(FConexion), False, 0, GrabModeAsync,
-                         GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
-          return false;
-        XUngrabPointer(FConexion, CurrentTime);
+        const int agarre = XGrabPointer(FConexion, DefaultRootWindow(FConexion), False, 0,
+                                        GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        if (agarre == GrabSuccess) XUngrabPointer(FConexion, CurrentTime);
         XSync(FConexion, False);
-        return true;
+        // A right click opens a menu, which holds the pointer: then it is enough that the
+        // pointer is no longer frozen.
+        return agarre == GrabSuccess || (boton != 1 && agarre != GrabFrozen);
       },
       20s);
   if (!libre) throw std::runtime_error("the pointer stayed grabbed after a click");

@@ -23,7 +23,7 @@ class TPantallaX {
 
   // A shown window with that title, or 0.
   TVentana Busca(const std::string& titulo) const;
-  // A shown pop-up menu, or 0.
+  // A shown pop-up menu, or 0. Windows searched by title are never pop-ups.
   TVentana BuscaMenu() const;
   // The titles of every shown window, for a case that did not find what it waited for.
   std::string Titulos() const;
