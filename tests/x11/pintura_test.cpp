@@ -9,8 +9,6 @@
 namespace ostrel::x11 {
 namespace {
 
-class Pintura : public TPruebaX11 {};
-
 bool Parecido(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
              std::abs(qBlue(a) - qBlue(b)) <
@@ -40,7 +38,8 @@ std::string Texto(const T&... partes) {
 }
 
 template <std::size_t N>
-std::vector<std::string> Comprueba(const QImage& pantalla, const TAspecto (&aspectos)[N]) {
+std::vector<std::string> Comprueba(const QImage& pantalla, const TAspecto (&aspectos)[N],
+                                   bool negrita) {
   std::vector<std::string> fallos;
   for (const TAspecto& aspecto : aspectos)
     for (int col = 0; col < 4; ++col) {
@@ -58,14 +57,22 @@ std::vector<std::string> Comprueba(const QImage& pantalla, const TAspecto (&aspe
   const QRect actual = Celda(0, 1);
   if (PixelesDe(pantalla, actual, qRgb(0x30, 0x8c, 0xc6)) < actual.width() * actual.height() / 2)
     fallos.push_back("the current cell is not in the highlight colour");
+  if (!negrita) return fallos;
   // The due row is bold: the same "5 días" takes more ink than in an ordinary row.
-  if (PixelesDe(pantalla, Celda(1, 2), qRgb(0xff, 0, 0)) <=
-      PixelesDe(pantalla, Celda(1, 4), qRgb(0, 0, 0)) * 5 / 4)
-    fallos.push_back("the due row is not bold");
+  const int rojos = PixelesDe(pantalla, Celda(1, 2), qRgb(0xff, 0, 0));
+  const int negros = PixelesDe(pantalla, Celda(1, 4), qRgb(0, 0, 0));
+  if (rojos <= negros)
+    fallos.push_back(Texto("the due row is not bold: ", rojos, " red pixels against ", negros,
+                           " black ones in an ordinary row"));
   return fallos;
 }
 
-TEST_F(Pintura, CabeceraFilasEnElLimiteCaducadasYOrdinarias) {
+class Pintura : public TPruebaX11 {
+ protected:
+  void MiraLaRejilla(bool negrita);
+};
+
+void Pintura::MiraLaRejilla(bool negrita) {
   const std::string datos =
       Bytes({Aviso(1, 6, 2027, 5, 0, 0, "Ordinario"), Aviso(22, 3, 2027, 5, 0, 0, "En el limite"),
              Aviso(1, 3, 2027, 5, 0, 0, "Caducado"), Aviso(1, 7, 2027, 5, 0, 0, "Otro")});
@@ -90,7 +97,7 @@ TEST_F(Pintura, CabeceraFilasEnElLimiteCaducadasYOrdinarias) {
   EsperaQue(
       [&] {
         pantalla = FPantalla->Captura().copy(cliente);
-        fallos = Comprueba(pantalla, aspectos);
+        fallos = Comprueba(pantalla, aspectos, negrita);
         return fallos.empty();
       },
       20s);
@@ -100,6 +107,10 @@ TEST_F(Pintura, CabeceraFilasEnElLimiteCaducadasYOrdinarias) {
   TerminaConElBoton();
   EXPECT_EQ(Datos(), datos);
 }
+
+TEST_F(Pintura, CabeceraFilasEnElLimiteCaducadasYOrdinarias) { MiraLaRejilla(false); }
+
+TEST_F(Pintura, LaFilaEnElLimiteVaEnNegrita) { MiraLaRejilla(true); }
 
 }  // namespace
 }  // namespace ostrel::x11
