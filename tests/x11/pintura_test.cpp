@@ -23,8 +23,8 @@ int PixelesDe(const QImage& imagen, QRect zona, QRgb color) {
   return cuantos;
 }
 
-struct TAspecto {
-  const char* Fila;
+struct TColoresFila {
+  const char* Nombre;
   int Numero;
   QRgb Fondo;
   QRgb Texto;
@@ -38,20 +38,20 @@ std::string Texto(const T&... partes) {
 }
 
 template <std::size_t N>
-std::vector<std::string> Comprueba(const QImage& pantalla, const TAspecto (&aspectos)[N],
+std::vector<std::string> Comprueba(const QImage& pantalla, const TColoresFila (&filas)[N],
                                    bool negrita) {
   std::vector<std::string> fallos;
-  for (const TAspecto& aspecto : aspectos)
+  for (const TColoresFila& fila : filas)
     for (int col = 0; col < 4; ++col) {
-      if (aspecto.Numero == 1 && col == 0) continue;  // the current cell, below
-      const QRect celda = Celda(col, aspecto.Numero);
+      if (fila.Numero == 1 && col == 0) continue;  // the current cell, below
+      const QRect celda = Celda(col, fila.Numero);
       const QRgb fondo = pantalla.pixel(celda.left() + 1, celda.top() + 1);
-      if (!Parecido(fondo, aspecto.Fondo))
-        fallos.push_back(Texto(aspecto.Fila, " row, column ", col, ": background #", std::hex,
-                               fondo & 0xffffff, ", not #", aspecto.Fondo & 0xffffff));
-      if (PixelesDe(pantalla, celda, aspecto.Texto) < 10)
-        fallos.push_back(Texto(aspecto.Fila, " row, column ", col, ": no text in #", std::hex,
-                               aspecto.Texto & 0xffffff));
+      if (!Parecido(fondo, fila.Fondo))
+        fallos.push_back(Texto(fila.Nombre, " row, column ", col, ": background #", std::hex,
+                               fondo & 0xffffff, ", not #", fila.Fondo & 0xffffff));
+      if (PixelesDe(pantalla, celda, fila.Texto) < 10)
+        fallos.push_back(Texto(fila.Nombre, " row, column ", col, ": no text in #", std::hex,
+                               fila.Texto & 0xffffff));
     }
   // Row 1's first cell is the current one, in the highlight colour.
   const QRect actual = Celda(0, 1);
@@ -83,7 +83,7 @@ void Pintura::MiraLaRejilla(bool negrita) {
   EsperaPrincipal();
 
   const QRect cliente = FPantalla->Cliente(FPrincipal);
-  const TAspecto aspectos[] = {
+  const TColoresFila filas[] = {
       {"header", 0, qRgb(0xc0, 0xc0, 0xc0), qRgb(0, 0, 0)},
       {"ordinary", 1, qRgb(0xff, 0xff, 0xff), qRgb(0, 0, 0)},
       {"due", 2, qRgb(0xff, 0xff, 0xff), qRgb(0xff, 0, 0)},
@@ -97,7 +97,7 @@ void Pintura::MiraLaRejilla(bool negrita) {
   EsperaQue(
       [&] {
         pantalla = FPantalla->Captura().copy(cliente);
-        fallos = Comprueba(pantalla, aspectos, negrita);
+        fallos = Comprueba(pantalla, filas, negrita);
         return fallos.empty();
       },
       20s);

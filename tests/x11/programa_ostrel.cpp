@@ -1,5 +1,6 @@
 #include "programa_ostrel.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -39,7 +40,9 @@ TProgramaOstrel::TProgramaOstrel(const std::filesystem::path& carpeta,
     std::filesystem::create_directories(FCarpeta / sub);
   std::filesystem::permissions(FCarpeta / "casa/ejecucion", std::filesystem::perms::owner_all);
   FPrograma = FCarpeta / "programa" / "Ostrel";
-  std::filesystem::copy_file(OSTREL_PROGRAMA, FPrograma,
+  // OSTREL_X11_PROGRAMA runs the suite on another build of the program, an older one say.
+  const char* otro = std::getenv("OSTREL_X11_PROGRAMA");
+  std::filesystem::copy_file(otro && *otro ? otro : OSTREL_PROGRAMA, FPrograma,
                              std::filesystem::copy_options::overwrite_existing);
 }
 
