@@ -68,11 +68,22 @@ formato() {
     xargs -0 clang-format --dry-run --Werror
 }
 
-# clang-tidy's checks (.clang-tidy) on the core, over the program build's compile commands.
-# run-clang-tidy always colours its output: the log gets it plain, without the per-file tallies.
+# clang-tidy's checks (.clang-tidy) on the core, over a build's compile commands (default: the
+# program's). run-clang-tidy always colours its output: the log gets it plain, without the
+# per-file tallies.
 tidy() {
-  run-clang-tidy -p build/ostrel -j"$trabajos" -quiet 'src/(avisos|lista)/' 2>&1 |
+  run-clang-tidy -p "${1:-build/ostrel}" -j"$trabajos" -quiet "${@:2}" 'src/(avisos|lista)/' 2>&1 |
     sed -e 's/\x1b\[[0-9;]*m//g' -e '/^[0-9]* warnings generated\.$/d'
+}
+
+# The same on the Windows build, for its own files and _WIN32 branches. clang takes the target
+# from the cross compiler's name but does not find its C++ library: pass the compiler's folders.
+tidy_windows() {
+  local carpetas
+  carpetas=$(x86_64-w64-mingw32-g++-posix -E -x c++ -v /dev/null 2>&1 |
+    sed -n '/^#include <...> search starts here:$/,/^End of search list\.$/s/^ \(.*\/c++.*\)$/\1/p')
+  [ -n "$carpetas" ] || return 1
+  tidy build/windows $(printf -- '-extra-arg=-isystem%s ' $carpetas)
 }
 
 paso dependencias scripts/dependencias.sh
@@ -89,6 +100,7 @@ paso sanitizers preset sanitizers
 paso fuzz fuzz
 if [ -f cmake/mingw-w64.cmake ] && grep -q CMAKE_SYSTEM_NAME cmake/mingw-w64.cmake; then
   paso windows preset windows
+  paso tidy-windows tidy_windows
 fi
 
 if [ ${#fallos[@]} -gt 0 ]; then
