@@ -269,9 +269,11 @@ TEST_F(Dialogo, ChoosingAMonthKeepsTheDayAndTheYear) {
   Control<ostrel::TListaDesplegable>(*frm, "editMes")->showPopup();
   QAbstractItemView* vista = Control<ostrel::TListaDesplegable>(*frm, "editMes")->view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(vista->window()));
-  QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores an early release
-  QTest::mouseClick(vista->viewport(), Qt::LeftButton, {},
-                    vista->visualRect(vista->model()->index(1, 0)).center());
+  // As a person does: the pointer moves onto the entry, then clicks it. The move also ends the
+  // open list's guard against a release within the double-click interval, so no time is waited.
+  const QPoint febrero = vista->visualRect(vista->model()->index(1, 0)).center();
+  QTest::mouseMove(vista->viewport(), febrero);
+  QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, febrero);
   EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->currentText(), "Febrero");
   EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(), Fecha(2025, 2, 15));
   EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(), "2025");
