@@ -71,6 +71,11 @@ enum class TPasoGuardado {
 using TGanchoGuardado = std::function<int(TPasoGuardado)>;
 void FijaGanchoGuardado(TGanchoGuardado gancho);
 
+// Test seam: called before record k (from 0) of a load is read; a non-zero result fails that
+// read with that operating-system error code.
+using TGanchoLectura = std::function<int(std::size_t k)>;
+void FijaGanchoLectura(TGanchoLectura gancho);
+
 // ---- Shared by both platforms' layers ----
 
 // "El fichero de datos "…" no es un fichero normal sino …": the refusal of a FIFO, a device…

@@ -20,6 +20,7 @@ namespace ostrel {
 namespace {
 
 TGanchoGuardado GanchoGuardado;
+TGanchoLectura GanchoLectura;
 
 [[noreturn]] void Falla(int numero) { throw TErrorEntradaSalida(CodigoDeErrno(numero)); }
 
@@ -383,6 +384,7 @@ void Repara(const std::filesystem::path& destino, int fd) {
 }  // namespace
 
 void FijaGanchoGuardado(TGanchoGuardado gancho) { GanchoGuardado = std::move(gancho); }
+void FijaGanchoLectura(TGanchoLectura gancho) { GanchoLectura = std::move(gancho); }
 
 std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, std::size_t maximo,
                             TModoLectura modo, THuella* huella) {
@@ -402,6 +404,9 @@ std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, 
   if (::lseek(fichero.Fd(), 0, SEEK_SET) != 0) Falla(errno);
   std::uint64_t suma = 0;
   for (std::size_t k = 0; k < registros; ++k) {
+    if (GanchoLectura) {
+      if (const int inyectado = GanchoLectura(k)) Falla(inyectado);
+    }
     if (!LeeTodo(fichero.Fd(), &destino[k], TamanoAviso)) Falla(errno);
     suma = SumaBytes(&destino[k], TamanoAviso, suma);
     IntercambiaOrdenSiHaceFalta(destino[k]);

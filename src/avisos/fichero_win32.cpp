@@ -21,6 +21,7 @@ namespace ostrel {
 namespace {
 
 TGanchoGuardado GanchoGuardado;
+TGanchoLectura GanchoLectura;
 
 // While the file is open other programs may still read and write it.
 constexpr DWORD Compartido = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -352,6 +353,7 @@ void Repara(const std::filesystem::path& destino, HANDLE asa) {
 }  // namespace
 
 void FijaGanchoGuardado(TGanchoGuardado gancho) { GanchoGuardado = std::move(gancho); }
+void FijaGanchoLectura(TGanchoLectura gancho) { GanchoLectura = std::move(gancho); }
 
 std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, std::size_t maximo,
                             TModoLectura modo, THuella* huella) {
@@ -370,6 +372,9 @@ std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, 
   if (!AlPrincipio(fichero.Asa())) FallaUltimo();
   std::uint64_t suma = 0;
   for (std::size_t k = 0; k < registros; ++k) {
+    if (GanchoLectura) {
+      if (const int inyectado = GanchoLectura(k)) Falla(static_cast<unsigned long>(inyectado));
+    }
     LeeTodo(fichero.Asa(), &destino[k], TamanoAviso);
     suma = SumaBytes(&destino[k], TamanoAviso, suma);
     IntercambiaOrdenSiHaceFalta(destino[k]);

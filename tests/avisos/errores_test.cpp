@@ -3,6 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+#include "avisos/obj_avisos.h"
+#include "carpeta_temporal.h"
 
 using namespace ostrel;
 
@@ -28,26 +43,102 @@ TEST(Errores, ClassicMessagesAndTheFullStopRule) {
   EXPECT_EQ(TextoCajaError(""), "");
 }
 
-TEST(Errores, ErrnoNeverShowsAClassicTextThatMisstatesIt) {
-  struct {
-    int numero;
-    int codigo;
-  } casos[] = {{ENOENT, 2},   {ENAMETOOLONG, 3}, {ELOOP, 3},           {EMFILE, 4}, {ENFILE, 4},
-               {EACCES, 5},   {EPERM, 5},        {EROFS, 5},           {EISDIR, 5}, {ENOTDIR, 5},
-               {EBUSY, 5},    {ETXTBSY, 5},      {ENOSPC, 101},
-#ifdef EDQUOT
-               {EDQUOT, 101},
-#endif
-               {EFBIG, 101},  {EIO, 1000 + EIO}, {EXDEV, 1000 + EXDEV}};
-  for (const auto& c : casos) EXPECT_EQ(CodigoDeErrno(c.numero), c.codigo) << c.numero;
-}
+#ifndef _WIN32
+// Real failures of the file layer, provoked on real files and limits, read as the user reads
+// them in the error box.
+TEST(Errores, RealFailuresReadAsTheirClassicTexts) {
+  prueba::TCarpetaTemporal carpeta;
+  const auto fichero = carpeta / "Ostrel.DAT";
+  prueba::EscribeBytes(fichero, prueba::Bytes(prueba::Aviso(1, 6, 2024)));
+  const auto TextoDe = [](const std::function<void()>& operacion) -> std::string {
+    try {
+      operacion();
+    } catch (const TError& error) {
+      return TextoCajaError(error.what());
+    }
+    return "no error";
+  };
+  const auto Carga = [](const std::filesystem::path& ruta) {
+    return [ruta] {
+      auto avisos = std::make_unique<TObjAvisos>();
+      avisos->Inicializa(MaxAvisos);
+      avisos->Carga(ruta);
+    };
+  };
+  const auto Guarda = [](const std::filesystem::path& ruta) {
+    return [ruta] {
+      auto avisos = std::make_unique<TObjAvisos>();
+      avisos->Inicializa(MaxAvisos);
+      avisos->Anade(prueba::Aviso(1, 6, 2024));
+      avisos->Guarda(ruta);
+    };
+  };
 
-TEST(Errores, WindowsCodesPassStraightThroughButDiskFull) {
+  EXPECT_EQ(TextoDe(Guarda(carpeta / "no-hay" / "Ostrel.DAT")), "File not found.");
+  EXPECT_EQ(TextoDe(Guarda(carpeta / std::string(300, 'x'))), "Invalid filename.");
+  std::filesystem::create_symlink("bucle-b", carpeta / "bucle-a");
+  std::filesystem::create_symlink("bucle-a", carpeta / "bucle-b");
+  EXPECT_EQ(TextoDe(Carga(carpeta / "bucle-a")), "Invalid filename.");
+
+  // A socket where the data file should be: no classic meaning, so its number is told.
+  const auto enchufe = carpeta / "enchufe.DAT";
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un direccion{};
+  direccion.sun_family = AF_UNIX;
+  const std::string ruta = enchufe.string();
+  ASSERT_LT(ruta.size(), sizeof direccion.sun_path);
+  ruta.copy(direccion.sun_path, ruta.size());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion), 0);
+  EXPECT_EQ(TextoDe(Carga(enchufe)), "I/O error " + std::to_string(1000 + ENXIO) + ".");
+  ::close(fd);
+
+  // Limits and permissions bind an ordinary user: each in a child of its own.
+  const auto EnHijo = [&](const std::function<std::string()>& cuerpo, const std::string& texto) {
+    EXPECT_EQ(prueba::EnProcesoSinPrivilegios([&] { return cuerpo() == texto ? 0 : 1; }), 0)
+        << texto;
+  };
+  EnHijo(
+      [&] {
+        rlimit limite{};
+        ::getrlimit(RLIMIT_NOFILE, &limite);
+        limite.rlim_cur = 3;  // the three standard streams, and no more
+        for (int abierto = 3; abierto < 1024; ++abierto) ::close(abierto);
+        ::setrlimit(RLIMIT_NOFILE, &limite);
+        return TextoDe(Carga(fichero));
+      },
+      "Too many open files.");
+  EnHijo(
+      [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite{100, 100};  // less than one record
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        return TextoDe(Guarda(carpeta / "grande.DAT"));
+      },
+      "Disk full.");
+  std::filesystem::permissions(fichero, std::filesystem::perms::none);
+  EnHijo([&] { return TextoDe(Carga(fichero)); }, "File access denied.");
+}
+#endif
+
+// Windows' own codes, by their names, read as the user reads them.
+TEST(Errores, WindowsCodesReadAsTheirClassicTexts) {
   struct {
     unsigned long numero;
-    int codigo;
-  } casos[] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {32, 32}, {112, 101}, {39, 101}, {1224, 1224}};
-  for (const auto& c : casos) EXPECT_EQ(CodigoDeErrorWindows(c.numero), c.codigo) << c.numero;
+    const char* caja;
+  } casos[] = {
+      {2, "File not found."},       // ERROR_FILE_NOT_FOUND
+      {3, "Invalid filename."},     // ERROR_PATH_NOT_FOUND
+      {4, "Too many open files."},  // ERROR_TOO_MANY_OPEN_FILES
+      {5, "File access denied."},   // ERROR_ACCESS_DENIED
+      {32, "I/O error 32."},        // ERROR_SHARING_VIOLATION
+      {39, "Disk full."},           // ERROR_HANDLE_DISK_FULL
+      {112, "Disk full."},          // ERROR_DISK_FULL
+      {1224, "I/O error 1224."},    // ERROR_USER_MAPPED_FILE
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(TextoCajaError(TErrorEntradaSalida(CodigoDeErrorWindows(c.numero)).what()), c.caja)
+        << c.numero;
 }
 
 }  // namespace

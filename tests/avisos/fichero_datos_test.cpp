@@ -12,8 +12,11 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "avisos/errores.h"
+#include "avisos/lista_avisos.h"
 #include "avisos/obj_avisos.h"
 #include "carpeta_temporal.h"
 #include "prueba_fichero.h"
@@ -187,6 +190,64 @@ TEST_F(FicheroDatos, ASaveCreatesAMissingFile) {
   avisos->Anade(AvisoMarcado(5));
   avisos->Guarda(fichero);
   EXPECT_EQ(LeeBytes(fichero), Bytes(AvisoMarcado(5)));
+}
+
+// Loads that go wrong part of the way: whatever was read is dropped, the list stays barred and
+// the file is left as it was.
+class CargaInterrumpida : public prueba::TPruebaFichero {
+ protected:
+  CargaInterrumpida() {
+    std::string cinco;
+    for (unsigned char s : {1, 2, 3, 4, 5}) cinco += Bytes(AvisoMarcado(s));
+    prueba::EscribeBytes(fichero, cinco);
+    antiguo = cinco;
+  }
+  void CompruebaBloqueada(TListaAvisos& lista, const TApertura& apertura, const char* error) {
+    EXPECT_FALSE(apertura.Cargada);
+    EXPECT_EQ(apertura.Error, error);
+    EXPECT_EQ(lista.NumAvisos(), 0);
+    EXPECT_EQ(lista.Rejilla().RowCount(), 1);
+    EXPECT_EQ(lista.Inserta(prueba::Aviso(1, 6, 2024)), TNegativa::Bloqueada);
+    EXPECT_THROW(lista.Guarda(), TErrorFicheroBloqueado);
+    EXPECT_EQ(LeeBytes(fichero), antiguo);
+  }
+  TListaAvisos lista{[] {
+    return TFecha{std::chrono::year{2024}, std::chrono::March, std::chrono::day{20}};
+  }};
+};
+
+TEST_F(CargaInterrumpida, AReadThatFailsAfterThreeRecordsLoadsNone) {
+  std::vector<std::size_t> leidos;
+  FijaGanchoLectura([&](std::size_t k) {
+    leidos.push_back(k);
+#ifdef _WIN32
+    return k == 3 ? 23 : 0;  // ERROR_CRC
+#else
+    return k == 3 ? EIO : 0;
+#endif
+  });
+  const TApertura apertura = lista.Abre(fichero);
+  EXPECT_EQ(leidos, (std::vector<std::size_t>{0, 1, 2, 3}));
+#ifdef _WIN32
+  CompruebaBloqueada(lista, apertura, "I/O error 23");
+#else
+  CompruebaBloqueada(lista, apertura, "I/O error 1005");
+#endif
+}
+
+TEST_F(CargaInterrumpida, AFileThatShrinksDuringTheLoadIsReadBeyondItsEnd) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Linux build cuts the open file short";
+#else
+  // Another program cuts the file to two records while the third is about to be read.
+  FijaGanchoLectura([&](std::size_t k) {
+    if (k == 2) std::filesystem::resize_file(fichero, 2 * TamanoAviso);
+    return 0;
+  });
+  const TApertura apertura = lista.Abre(fichero);
+  antiguo = antiguo.substr(0, 2 * TamanoAviso);
+  CompruebaBloqueada(lista, apertura, "Read beyond end of file");
+#endif
 }
 
 }  // namespace

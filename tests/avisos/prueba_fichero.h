@@ -26,7 +26,10 @@ class TPruebaFichero : public ::testing::Test {
     antiguo = Bytes(AvisoMarcado(1)) + Bytes(AvisoMarcado(2));
     EscribeBytes(fichero, antiguo);
   }
-  ~TPruebaFichero() override { ostrel::FijaGanchoGuardado(nullptr); }
+  ~TPruebaFichero() override {
+    ostrel::FijaGanchoGuardado(nullptr);
+    ostrel::FijaGanchoLectura(nullptr);
+  }
 
   // The error's code, or 0 when the operation went through.
   static int Codigo(const std::function<void()>& operacion) {

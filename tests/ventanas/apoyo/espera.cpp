@@ -30,23 +30,23 @@ void VaciaCola() {
 }
 
 void MientrasNo(std::function<bool()> paso, std::function<void()> alVencer, int plazoMs) {
+  // A timer of the application's: one left running when the tests end goes with it.
+  auto* temporizador = new QTimer(qApp);
+  temporizador->setInterval(10);
   const QDeadlineTimer plazo(plazoMs);
-  auto siguiente = std::make_shared<std::function<void()>>();
-  *siguiente = [=] {
-    QTimer::singleShot(10, qApp, [=] {
-      if (paso()) {
-        *siguiente = nullptr;  // breaks the cycle
-        return;
-      }
-      if (plazo.hasExpired()) {
-        *siguiente = nullptr;
-        if (alVencer) alVencer();
-        return;
-      }
-      (*siguiente)();
-    });
-  };
-  (*siguiente)();
+  QObject::connect(temporizador, &QTimer::timeout, temporizador,
+                   [temporizador, plazo, paso = std::move(paso), alVencer = std::move(alVencer)] {
+                     if (!temporizador->isActive()) return;  // already done
+                     if (paso()) {
+                       temporizador->stop();
+                       temporizador->deleteLater();
+                     } else if (plazo.hasExpired()) {
+                       temporizador->stop();
+                       temporizador->deleteLater();
+                       if (alVencer) alVencer();
+                     }
+                   });
+  temporizador->start();
 }
 
 class TCuentaPinturas::TFiltro : public QObject {

@@ -1,0 +1,38 @@
+# ostrel-lista on a data file it must refuse: a file of 151 records, or one this user may not
+# read. Each time: exit status 1, nothing on standard output, the reason on standard error,
+# and the file as it was.
+#   cmake -DLISTA=<ostrel-lista> -DCARPETA=<empty folder> -P ostrel_lista_refusa.cmake
+file(REMOVE_RECURSE "${CARPETA}")
+file(MAKE_DIRECTORY "${CARPETA}")
+
+function(comprueba fichero error)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(orden "${LISTA}" --hoy 2026-12-22 "${fichero}")
+  if(uid STREQUAL "0")
+    # Root reads every file: the listing runs as an ordinary user, as its users do.
+    set(orden setpriv --reuid=65534 --regid=65534 --clear-groups ${orden})
+  endif()
+  file(SHA256 "${fichero}" antes)
+  execute_process(COMMAND ${orden} RESULT_VARIABLE estado OUTPUT_VARIABLE salida
+                  ERROR_VARIABLE errores)
+  file(SHA256 "${fichero}" despues)
+  if(NOT estado EQUAL 1 OR NOT salida STREQUAL "" OR NOT errores STREQUAL "${error}\n"
+     OR NOT antes STREQUAL despues)
+    message(FATAL_ERROR "${fichero}: exit ${estado}, stdout [${salida}], stderr [${errores}]")
+  endif()
+endfunction()
+
+# 151 records of 262 bytes.
+math(EXPR bytes "151 * 262")
+string(REPEAT "x" ${bytes} contenido)
+file(WRITE "${CARPETA}/151.DAT" "${contenido}")
+file(CHMOD "${CARPETA}" "${CARPETA}/151.DAT" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+comprueba("${CARPETA}/151.DAT"
+          "El fichero de datos tiene más de 150 avisos y no se ha cargado; no se escribirá sobre él.")
+
+# One record nobody may read.
+string(REPEAT "x" 262 uno)
+file(WRITE "${CARPETA}/ilegible.DAT" "${uno}")
+file(CHMOD "${CARPETA}/ilegible.DAT" PERMISSIONS OWNER_WRITE)
+comprueba("${CARPETA}/ilegible.DAT" "File access denied.")
