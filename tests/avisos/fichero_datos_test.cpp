@@ -198,11 +198,11 @@ class CargaInterrumpida : public prueba::TPruebaFichero {
  protected:
   CargaInterrumpida() {
     std::string cinco;
-    for (unsigned char s : {1, 2, 3, 4, 5}) cinco += Bytes(AvisoMarcado(s));
+    for (unsigned char s = 1; s <= 5; ++s) cinco += Bytes(AvisoMarcado(s));
     prueba::EscribeBytes(fichero, cinco);
     antiguo = cinco;
   }
-  void CompruebaBloqueada(TListaAvisos& lista, const TApertura& apertura, const char* error) {
+  void CompruebaBloqueada(const TApertura& apertura, const char* error) {
     EXPECT_FALSE(apertura.Cargada);
     EXPECT_EQ(apertura.Error, error);
     EXPECT_EQ(lista.NumAvisos(), 0);
@@ -229,9 +229,9 @@ TEST_F(CargaInterrumpida, AReadThatFailsAfterThreeRecordsLoadsNone) {
   const TApertura apertura = lista.Abre(fichero);
   EXPECT_EQ(leidos, (std::vector<std::size_t>{0, 1, 2, 3}));
 #ifdef _WIN32
-  CompruebaBloqueada(lista, apertura, "I/O error 23");
+  CompruebaBloqueada(apertura, "I/O error 23");
 #else
-  CompruebaBloqueada(lista, apertura, "I/O error 1005");
+  CompruebaBloqueada(apertura, "I/O error 1005");
 #endif
 }
 
@@ -246,7 +246,7 @@ TEST_F(CargaInterrumpida, AFileThatShrinksDuringTheLoadIsReadBeyondItsEnd) {
   });
   const TApertura apertura = lista.Abre(fichero);
   antiguo = antiguo.substr(0, 2 * TamanoAviso);
-  CompruebaBloqueada(lista, apertura, "Read beyond end of file");
+  CompruebaBloqueada(apertura, "Read beyond end of file");
 #endif
 }
 
