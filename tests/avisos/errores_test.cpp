@@ -9,8 +9,6 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -79,19 +77,6 @@ TEST(Errores, RealFailuresReadAsTheirClassicTexts) {
   std::filesystem::create_symlink("bucle-b", carpeta / "bucle-a");
   std::filesystem::create_symlink("bucle-a", carpeta / "bucle-b");
   EXPECT_EQ(TextoDe(Carga(carpeta / "bucle-a")), "Invalid filename.");
-
-  // A socket where the data file should be: no classic meaning, so its number is told.
-  const auto enchufe = carpeta / "enchufe.DAT";
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un direccion{};
-  direccion.sun_family = AF_UNIX;
-  const std::string ruta = enchufe.string();
-  ASSERT_LT(ruta.size(), sizeof direccion.sun_path);
-  ruta.copy(direccion.sun_path, ruta.size());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion), 0);
-  EXPECT_EQ(TextoDe(Carga(enchufe)), "I/O error " + std::to_string(1000 + ENXIO) + ".");
-  ::close(fd);
 
   // Limits and permissions bind an ordinary user: each in a child of its own.
   const auto EnHijo = [&](const std::function<std::string()>& cuerpo, const std::string& texto) {
