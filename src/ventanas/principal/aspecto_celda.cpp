@@ -1,5 +1,7 @@
 #include "aspecto_celda.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -40,8 +42,18 @@ void PintaCelda(QPainter& pintor, const QRect& celda, const QString& texto,
   letra.setBold(aspecto.Negrita);
   pintor.setFont(letra);
   pintor.setPen(aspecto.Texto);
-  pintor.drawText(QPoint(celda.left() + 3, celda.top() + 2 + QFontMetrics(letra).ascent()), texto);
+  const QPoint origen(celda.left() + 3, celda.top() + 2 + QFontMetrics(letra).ascent());
+  pintor.drawText(origen, texto);
+  // A bitmap face without a bold strike is drawn regular whatever is asked: bold comes from
+  // writing it again one pixel to the right, as Windows does with such faces.
+  if (aspecto.Negrita && SinNegritaPropia(letra)) pintor.drawText(origen + QPoint(1, 0), texto);
   pintor.restore();
+}
+
+bool SinNegritaPropia(const QFont& letra) {
+  const QFontInfo usada(letra);
+  return !QFontDatabase::isScalable(usada.family(), usada.styleName()) &&
+         QFontDatabase::weight(usada.family(), usada.styleName()) < QFont::DemiBold;
 }
 
 void PintaBordeFijo(QPainter& pintor, const QRect& celda, const QPalette& paleta) {

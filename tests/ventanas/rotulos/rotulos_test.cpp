@@ -22,10 +22,12 @@
 
 #include "apoyo_ventana.h"
 #include "avisos/textos.h"
+#include "controles.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/qtexto.h"
 #include "ventanas/dialogo/frm_avisos.h"
 #include "ventanas/principal/frm_sobre_el_programa.h"
+#include "ventanas/principal/rejilla_avisos.h"
 
 namespace prueba {
 namespace {
@@ -141,6 +143,23 @@ TEST_F(Rotulos, MainWindowCaptionsHeaderAndCellsFit) {
     EXPECT_LE(QFontMetrics(menu->font()).horizontalAdvance(texto),
               menu->actionGeometry(accion).width())
         << Utf8(texto);
+  }
+}
+
+// The windows' face is a bitmap one without a bold strike: due rows must still be bold.
+TEST_F(Rotulos, DueRowsAreBoldInTheWindowsFont) {
+  TCarpetaPrograma carpeta;
+  carpeta.Escribe({Aviso(20, 3, 2024, 5, "Mismo texto"), Aviso(1, 9, 2024, 5, "Mismo texto")});
+  auto ventana = Abre(carpeta);
+  Muestra(*ventana, true);
+  auto* rejilla = Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos");
+  rejilla->clearFocus();
+  const QImage imagen = Captura(*ventana);
+  for (int col : {1, 3}) {
+    const int negrita = Tinta(imagen, rejilla->RectanguloCelda(col, 1), Qt::red);
+    const int regular = Tinta(imagen, rejilla->RectanguloCelda(col, 2), Qt::black);
+    EXPECT_GT(regular, 0);
+    EXPECT_GT(negrita * 10, regular * 12) << "column " << col;
   }
 }
 
