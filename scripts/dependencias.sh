@@ -21,6 +21,10 @@ paquetes=(
   xvfb xauth imagemagick
   # the real-input suite: XTEST, a small window manager, a fixed day, the designed face
   libx11-dev libxtst-dev openbox faketime x11-utils xdotool fonts-wine
+  # the install and the Debian package: checking its files, a fixed date
+  dpkg-dev desktop-file-utils appstream libfaketime python3
+  # the calendar export, read back with a real iCalendar library
+  python3-icalendar
 )
 
 faltan=()

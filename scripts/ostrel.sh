@@ -1,8 +1,30 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds Ostrel and starts it.
+# Sets up what is missing, builds Ostrel, installs it for this user (~/.local; as root, for
+# every user in /usr/local) with its menu entry and its login entry, and starts the installed
+# copy. The notices live in the user's data folder (~/.local/share/ostrel), never in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/dependencias.sh
 cmake --preset ostrel >/dev/null
-cmake --build --preset ostrel --target Ostrel
-exec build/ostrel/src/ostrel/Ostrel
+cmake --build --preset ostrel --target Ostrel ostrel-lista iconos
+
+if [ "$(id -u)" -eq 0 ]; then
+  prefijo=/usr/local
+else
+  prefijo=$HOME/.local
+fi
+cmake --install build/ostrel --prefix "$prefijo" >build/ostrel/instalacion.log
+command -v update-desktop-database >/dev/null &&
+  update-desktop-database -q "$prefijo/share/applications" 2>/dev/null || true
+
+# Where the installed copy keeps its notices; notices an older version of this script left
+# beside the program in build/ move there the first time.
+datos=$("$prefijo/bin/ostrel-lista" 2>&1 >/dev/null | sed -n 's/^Fichero de datos: //p')
+anterior=build/ostrel/src/ostrel/Ostrel.DAT
+if [ -n "$datos" ] && [ ! -e "$datos" ] && [ -s "$anterior" ]; then
+  mkdir -p -m 700 "$(dirname "$datos")"
+  cp -p "$anterior" "$datos"
+  echo "Avisos copiados de $anterior a $datos"
+fi
+echo "Ostrel instalado en $prefijo; sus avisos: ${datos:-junto al programa}"
+exec "$prefijo/bin/Ostrel"

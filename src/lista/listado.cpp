@@ -1,6 +1,8 @@
 #include "listado.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <system_error>
 
 #include "avisos/errores.h"
 #include "avisos/lista_avisos.h"
@@ -10,25 +12,45 @@ namespace ostrel {
 
 std::string EscapaCampo(const std::string& texto) {
   std::string escapado;
-  for (char c : texto) {
-    switch (c) {
-      case '\t':
-        escapado += "\\t";
-        break;
-      case '\n':
-        escapado += "\\n";
-        break;
-      case '\r':
-        escapado += "\\r";
-        break;
-      case '\\':
-        escapado += "\\\\";
-        break;
-      default:
-        escapado += c;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    char hex[8];
+    if (c == '\t') {
+      escapado += "\\t";
+    } else if (c == '\n') {
+      escapado += "\\n";
+    } else if (c == '\r') {
+      escapado += "\\r";
+    } else if (c == '\\') {
+      escapado += "\\\\";
+    } else if (c < 0x20 || c == 0x7F) {
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      escapado += hex;
+    } else if (c == 0xC2 && i + 1 < texto.size() &&
+               static_cast<unsigned char>(texto[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(texto[i + 1]) <= 0x9F) {
+      // A C1 control, two bytes in UTF-8: a terminal may take 0x90 as DCS and 0x9D as OSC.
+      std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(texto[++i]));
+      escapado += hex;
+    } else {
+      escapado += static_cast<char>(c);
     }
   }
   return escapado;
+}
+
+void CompruebaFicheroDatos(const std::filesystem::path& fichero) {
+  std::error_code ec;
+  const auto estado = std::filesystem::status(fichero, ec);
+  if (std::filesystem::is_directory(estado)) throw TError("es una carpeta, no un fichero de datos");
+  if (!std::filesystem::exists(estado)) throw TError("no existe el fichero de datos");
+}
+
+std::unique_ptr<TListaAvisos> AbreLista(const std::filesystem::path& fichero, TFecha hoy) {
+  auto lista = std::make_unique<TListaAvisos>([hoy] { return hoy; });
+  const TApertura apertura = lista->Abre(fichero, TModoLectura::SoloLectura);
+  if (!apertura.Cargada) throw TError(apertura.Error);
+  return lista;
 }
 
 namespace {
@@ -48,12 +70,9 @@ const char* Estado(const TRejilla& rejilla, int fila, bool fallida) {
 }  // namespace
 
 std::string ListadoAvisos(const std::filesystem::path& fichero, TFecha hoy) {
-  TListaAvisos lista([hoy] { return hoy; });
-  const TApertura apertura = lista.Abre(fichero, TModoLectura::SoloLectura);
-  if (!apertura.Cargada) throw TError(apertura.Error);
-
-  const TRejilla& rejilla = lista.Rejilla();
-  const std::vector<int>& fallidas = lista.FilasIlegibles();
+  const auto lista = AbreLista(fichero, hoy);
+  const TRejilla& rejilla = lista->Rejilla();
+  const std::vector<int>& fallidas = lista->FilasIlegibles();
   std::string salida;
   for (int fila = 1; fila < rejilla.RowCount(); ++fila) {
     salida += std::to_string(fila);
@@ -62,7 +81,7 @@ std::string ListadoAvisos(const std::filesystem::path& fichero, TFecha hoy) {
     const bool fallida = std::find(fallidas.begin(), fallidas.end(), fila) != fallidas.end();
     salida += std::string("\t") + Estado(rejilla, fila, fallida) + "\n";
   }
-  salida += TextoTotal(lista.NumAvisos()) + "\n";
+  salida += TextoTotal(lista->NumAvisos()) + "\n";
   return salida;
 }
 

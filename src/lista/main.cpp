@@ -1,9 +1,12 @@
-// ostrel-lista: prints the rows of a data file as the window would show them on a given day.
+// ostrel-lista: prints the rows of a data file as the window would show them on a given day,
+// writes them as an iCalendar calendar, or says by its exit status whether any is due.
 // It shares the core with the program and never writes the file.
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -11,39 +14,96 @@
 
 #include "avisos/errores.h"
 #include "avisos/fecha.h"
+#include "avisos/ruta_datos.h"
+#include "avisos/textos.h"
+#include "avisos/version.h"
+#include "calendario_ics.h"
 #include "listado.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #endif
 
 namespace {
 
 constexpr std::string_view Uso =
-    "Uso: ostrel-lista [--hoy AAAA-MM-DD] FICHERO\n"
+    "Uso: ostrel-lista [--hoy AAAA-MM-DD] [--ics | --si-hay-avisos] [FICHERO]\n"
+    "     ostrel-lista --version | --help\n"
     "\n"
     "Muestra los avisos del fichero de datos FICHERO tal como los enseña la ventana en el día\n"
     "dado (por omisión, hoy): una línea por aviso con el número de fila, la fecha, la\n"
     "antelación, la repetición, el texto y el estado (normal, caducado, en-limite o\n"
     "fecha-invalida), separados por tabuladores; al final, la línea del total.\n"
+    "Sin FICHERO, el fichero de datos que usa el programa Ostrel instalado junto a esta orden.\n"
+    "\n"
+    "  --hoy AAAA-MM-DD  juzga los avisos en ese día\n"
+    "  --ics             escribe los avisos en formato iCalendar (RFC 5545)\n"
+    "  --si-hay-avisos   no escribe nada: termina con 0 si algún aviso está en su plazo\n"
+    "                    de antelación, con 1 si no\n"
+    "  --version         escribe la versión\n"
+    "\n"
     "El fichero solo se lee: nunca se abre para escribir.\n";
 
+enum class TSalida { Listado, Ics, SiHayAvisos };
+
+std::string Utf8(const std::filesystem::path& ruta) {
+  const std::u8string texto = ruta.u8string();
+  return {texto.begin(), texto.end()};
+}
+
+int Error(std::string_view texto) {
+  std::cerr << "ostrel-lista: " << texto << "\n";
+  return 1;
+}
+
+int UsoIncorrecto(std::string_view motivo) {
+  std::cerr << "ostrel-lista: " << motivo << "\n\n" << Uso;
+  return 2;
+}
+
+// Exactly AAAA-MM-DD: four digits of year, two of month and of day, and a date that exists.
 std::optional<ostrel::TFecha> LeeFecha(std::string_view texto) {
-  int ano = 0;
-  unsigned mes = 0, dia = 0;
-  char resto = 0;
-  if (texto.size() != 10 ||
-      std::sscanf(std::string(texto).c_str(), "%4d-%2u-%2u%c", &ano, &mes, &dia, &resto) != 3)
-    return std::nullopt;
-  const ostrel::TFecha fecha{std::chrono::year{ano} / std::chrono::month{mes} /
-                             std::chrono::day{dia}};
-  if (!fecha.ok() || ano < 1) return std::nullopt;
+  if (texto.size() != 10 || texto[4] != '-' || texto[7] != '-') return std::nullopt;
+  for (const std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (texto[i] < '0' || texto[i] > '9') return std::nullopt;
+  auto numero = [&](std::size_t desde, std::size_t largo) {
+    unsigned n = 0;
+    for (std::size_t i = desde; i < desde + largo; ++i) n = n * 10 + unsigned(texto[i] - '0');
+    return n;
+  };
+  const ostrel::TFecha fecha{std::chrono::year{static_cast<int>(numero(0, 4))},
+                             std::chrono::month{numero(5, 2)}, std::chrono::day{numero(8, 2)}};
+  if (!fecha.ok() || fecha.year() < std::chrono::year{1}) return std::nullopt;
   return fecha;
 }
 
-int UsoIncorrecto() {
-  std::cerr << Uso;
-  return 2;
+std::filesystem::path RutaDelEjecutable(const char* argv0) {
+#ifdef _WIN32
+  wchar_t ruta[32768];
+  const DWORD largo = GetModuleFileNameW(nullptr, ruta, static_cast<DWORD>(std::size(ruta)));
+  if (largo > 0 && largo < std::size(ruta)) return std::filesystem::path(ruta);
+#else
+  std::error_code ec;
+  const auto propia = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return propia;
+#endif
+  return std::filesystem::absolute(argv0);
+}
+
+// The moment of the export in UTC, as DTSTAMP writes it.
+std::string MarcaTiempoUtc() {
+  const std::time_t ahora = std::time(nullptr);
+  std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &ahora);
+#else
+  gmtime_r(&ahora, &utc);
+#endif
+  char texto[32];
+  std::strftime(texto, sizeof texto, "%Y%m%dT%H%M%SZ", &utc);
+  return texto;
 }
 
 }  // namespace
@@ -53,30 +113,70 @@ int main(int argc, char** argv) {
   SetConsoleOutputCP(CP_UTF8);  // the rows are UTF-8
 #endif
   std::optional<ostrel::TFecha> hoy;
-  std::optional<std::string> fichero;
+  std::optional<std::filesystem::path> fichero;
+  std::optional<TSalida> salida;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argumento = argv[i];
     if (argumento == "--help" || argumento == "-h") {
       std::cout << Uso;
       return 0;
     }
+    if (argumento == "--version") {
+      std::cout << "ostrel-lista (Ostrel) " << ostrel::VersionOstrel << "\n";
+      return 0;
+    }
     if (argumento == "--hoy") {
-      if (++i >= argc || hoy) return UsoIncorrecto();
+      if (hoy) return UsoIncorrecto("--hoy dado dos veces");
+      if (++i >= argc) return UsoIncorrecto("falta la fecha de --hoy");
       hoy = LeeFecha(argv[i]);
-      if (!hoy) return UsoIncorrecto();
+      if (!hoy)
+        return UsoIncorrecto("--hoy " + std::string(argv[i]) +
+                             ": no es una fecha AAAA-MM-DD que exista");
+    } else if (argumento == "--ics" || argumento == "--si-hay-avisos") {
+      if (salida) return UsoIncorrecto("--ics y --si-hay-avisos no van juntas ni repetidas");
+      salida = argumento == "--ics" ? TSalida::Ics : TSalida::SiHayAvisos;
     } else if (argumento.starts_with("-") && argumento != "-") {
-      return UsoIncorrecto();
+      return UsoIncorrecto("opción desconocida: " + std::string(argumento));
     } else {
-      if (fichero) return UsoIncorrecto();
-      fichero = std::string(argumento);
+      if (fichero) return UsoIncorrecto("sobra un fichero: " + std::string(argumento));
+      fichero = std::filesystem::path(std::string(argumento));
     }
   }
-  if (!fichero) return UsoIncorrecto();
-  try {
-    std::cout << ostrel::ListadoAvisos(*fichero, hoy ? *hoy : ostrel::HoyLocal());
-    return 0;
-  } catch (const std::exception& error) {
-    std::cerr << ostrel::TextoCajaError(error.what()) << "\n";
-    return 1;
+  const TSalida modo = salida.value_or(TSalida::Listado);
+  const bool propio = !fichero;
+  if (propio) {
+    // The one Ostrel beside this tool uses: the same rule as the program's own.
+    fichero = ostrel::RutaDatos(RutaDelEjecutable(argv[0]).parent_path() / "Ostrel");
+    if (modo == TSalida::Listado) std::cerr << ostrel::TextoFicheroEnUso(*fichero) << "\n";
   }
+  const ostrel::TFecha dia = hoy ? *hoy : ostrel::HoyLocal();
+  try {
+    // Nothing saved yet means nothing due; a file named by the user must exist.
+    if (modo == TSalida::SiHayAvisos && propio && !std::filesystem::exists(*fichero)) return 1;
+    ostrel::CompruebaFicheroDatos(*fichero);
+    switch (modo) {
+      case TSalida::Listado:
+        std::cout << ostrel::ListadoAvisos(*fichero, dia);
+        return 0;
+      case TSalida::SiHayAvisos:
+        return ostrel::AbreLista(*fichero, dia)->CuentaEnLimite() > 0 ? 0 : 1;
+      case TSalida::Ics: {
+        const auto lista = ostrel::AbreLista(*fichero, dia);
+        const ostrel::TCalendarioIcs calendario =
+            ostrel::CalendarioIcs(lista->Avisos(), MarcaTiempoUtc());
+#ifdef _WIN32
+        std::cout.flush();
+        _setmode(_fileno(stdout), _O_BINARY);  // the calendar's own CR LF, not doubled
+#endif
+        std::cout << calendario.Texto << std::flush;
+        for (const auto fila : calendario.Ilegibles)
+          Error(Utf8(*fichero) + ": el aviso " + std::to_string(fila) +
+                " tiene una fecha que no existe y no se exporta");
+        return calendario.Ilegibles.empty() ? 0 : 1;
+      }
+    }
+  } catch (const std::exception& error) {
+    return Error(Utf8(*fichero) + ": " + ostrel::TextoCajaError(error.what()));
+  }
+  return 0;
 }

@@ -1,10 +1,16 @@
 // Draws the program's icon, a calendar page with one due day (red) and one past day (grey),
-// and writes it as a 32 x 32, 16-colour Windows icon and as an XPM for Linux desktops.
-// Usage: genera_icono <folder>   (writes ostrel.ico and ostrel.xpm there)
+// from one list of rectangles on a 32 x 32 grid, and writes it every way it is needed: a
+// 32 x 32, 16-colour Windows icon and an XPM (both committed, for builds without Qt), a
+// scalable SVG and PNGs from 16 to 256 pixels for the desktop's icon theme.
+// Usage: genera_icono <folder>   (writes ostrel.ico, ostrel.xpm, ostrel.svg, NxN/ostrel.png)
 
+#include <QColor>
+#include <QImage>
+#include <QPainter>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,25 +55,65 @@ class TDibujo {
   std::array<std::array<int, Lado>, Lado> FPuntos;
 };
 
-void Rectangulo(TDibujo& d, int x0, int y0, int x1, int y1, int color) {
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) d(x, y) = color;
+// Whole grid cells x0..x1, y0..y1, inclusive; later rectangles cover earlier ones.
+struct TRectangulo {
+  int x0, y0, x1, y1, color;
+};
+
+std::vector<TRectangulo> Figura() {
+  std::vector<TRectangulo> f = {
+      {3, 4, 28, 29, Negro},   // page outline
+      {4, 5, 27, 28, Blanco},  // page
+      {4, 5, 27, 10, Azul},    // header band
+  };
+  for (int x : {9, 22}) {  // binder rings
+    f.push_back({x, 2, x + 1, 7, Gris});
+    f.push_back({x, 2, x, 6, Plata});
+  }
+  for (int y = 12; y <= 27; y += 5) f.push_back({5, y, 26, y, Plata});  // day lines
+  for (int x = 5; x <= 26; x += 7) f.push_back({x, 12, x, 27, Plata});
+  f.push_back({6, 13, 11, 16, Gris});   // a past day
+  f.push_back({20, 18, 25, 21, Rojo});  // a due day
+  return f;
 }
 
 TDibujo Dibuja() {
   TDibujo d;
-  Rectangulo(d, 3, 4, 28, 29, Negro);   // page outline
-  Rectangulo(d, 4, 5, 27, 28, Blanco);  // page
-  Rectangulo(d, 4, 5, 27, 10, Azul);    // header band
-  for (int x : {9, 22}) {               // binder rings
-    Rectangulo(d, x, 2, x + 1, 7, Gris);
-    Rectangulo(d, x, 2, x, 6, Plata);
-  }
-  for (int y = 12; y <= 27; y += 5) Rectangulo(d, 5, y, 26, y, Plata);  // day lines
-  for (int x = 5; x <= 26; x += 7) Rectangulo(d, x, 12, x, 27, Plata);
-  Rectangulo(d, 6, 13, 11, 16, Gris);   // a past day
-  Rectangulo(d, 20, 18, 25, 21, Rojo);  // a due day
+  for (const auto& r : Figura())
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x) d(x, y) = r.color;
   return d;
+}
+
+QColor Color(int indice) {
+  const auto& c = Paleta.at(static_cast<std::size_t>(indice));
+  return QColor(c[0], c[1], c[2]);
+}
+
+void EscribeSvg(const std::string& ruta) {
+  std::ofstream f(ruta);
+  f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+       "viewBox=\"0 0 32 32\" shape-rendering=\"crispEdges\">\n"
+       "  <title>Ostrel</title>\n";
+  for (const auto& r : Figura())
+    f << "  <rect x=\"" << r.x0 << "\" y=\"" << r.y0 << "\" width=\"" << r.x1 - r.x0 + 1
+      << "\" height=\"" << r.y1 - r.y0 + 1 << "\" fill=\"" << Color(r.color).name().toStdString()
+      << "\"/>\n";
+  f << "</svg>\n";
+}
+
+bool EscribePng(int lado, const std::string& ruta) {
+  QImage imagen(lado, lado, QImage::Format_ARGB32);
+  imagen.fill(Qt::transparent);
+  QPainter pintor(&imagen);
+  pintor.setRenderHint(QPainter::Antialiasing);
+  pintor.setPen(Qt::NoPen);
+  pintor.scale(static_cast<double>(lado) / Lado, static_cast<double>(lado) / Lado);
+  for (const auto& r : Figura())
+    pintor.fillRect(QRectF(r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1), Color(r.color));
+  pintor.end();
+  return imagen.save(QString::fromStdString(ruta), "PNG");
 }
 
 void EscribeIco(const TDibujo& d, const std::string& ruta) {
@@ -134,5 +180,14 @@ int main(int argc, char** argv) {
   const std::string carpeta = argv[1];
   EscribeIco(dibujo, carpeta + "/ostrel.ico");
   EscribeXpm(dibujo, carpeta + "/ostrel.xpm");
+  EscribeSvg(carpeta + "/ostrel.svg");
+  for (const int lado : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const std::string tamano = std::to_string(lado) + "x" + std::to_string(lado);
+    std::filesystem::create_directories(carpeta + "/" + tamano);
+    if (!EscribePng(lado, carpeta + "/" + tamano + "/ostrel.png")) {
+      std::fprintf(stderr, "genera_icono: could not write the %s picture\n", tamano.c_str());
+      return 1;
+    }
+  }
   return 0;
 }

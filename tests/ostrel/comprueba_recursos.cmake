@@ -1,11 +1,12 @@
 # Compiles the Windows resource script with windres, reads the result back and checks the
-# version information and the icon. Run with -DWINDRES=... -DFUENTES=<src/ostrel> -DSALIDA=<dir>.
+# version information and the icon. Run with -DWINDRES=... -DRC=<the configured ostrel.rc>
+# -DVERSION=<project version> -DSALIDA=<dir>.
 
 if(NOT WINDRES)
   message(FATAL_ERROR "x86_64-w64-mingw32-windres not found (Debian: binutils-mingw-w64-x86-64)")
 endif()
 file(MAKE_DIRECTORY "${SALIDA}")
-execute_process(COMMAND "${WINDRES}" -I "${FUENTES}" -i "${FUENTES}/ostrel.rc" -O res
+execute_process(COMMAND "${WINDRES}" -i "${RC}" -O res
                         -o "${SALIDA}/ostrel.res"
                 RESULT_VARIABLE resultado ERROR_VARIABLE errores)
 if(NOT resultado EQUAL 0)
@@ -18,6 +19,7 @@ if(NOT resultado EQUAL 0)
 endif()
 
 set(fallos "")
+string(REPLACE "." ", " version_fija "${VERSION}")
 function(espera patron)
   string(REGEX MATCH "${patron}" hallado "${rc}")
   if(NOT hallado)
@@ -25,8 +27,8 @@ function(espera patron)
   endif()
 endfunction()
 
-espera("FILEVERSION 1, 0, 0, 0\n")
-espera("PRODUCTVERSION 1, 0, 0, 0\n")
+espera("FILEVERSION ${version_fija}\n")
+espera("PRODUCTVERSION ${version_fija}\n")
 espera("FILEFLAGSMASK 0x3f\n")
 espera("FILEOS 0x4\n")       # VOS__WINDOWS32
 espera("FILETYPE 0x1\n")     # VFT_APP
@@ -34,12 +36,12 @@ espera("BLOCK \"0C0A04E4\"")  # Spanish (Spain), code page 1252
 espera("VALUE \"Translation\", 0xc0a, 1252")
 espera("VALUE \"CompanyName\", \"Ostrel\"")
 espera("VALUE \"FileDescription\", L?\"Gesti\\\\363n de avisos\"")
-espera("VALUE \"FileVersion\", \"1.0.0.0\"")
+espera("VALUE \"FileVersion\", \"${VERSION}\"")
 espera("VALUE \"InternalName\", \"Ostrel\"")
 espera("VALUE \"LegalTrademarks\", \"\"")
 espera("VALUE \"OriginalFilename\", \"Ostrel\"")
 espera("VALUE \"ProductName\", \"Ostrel\"")
-espera("VALUE \"ProductVersion\", \"1.0.0.0\"")
+espera("VALUE \"ProductVersion\", \"${VERSION}\"")
 espera("VALUE \"Comments\", \"\"")
 # One icon "MAINICON": one image, 32 x 32, 16 colours, 1 plane, 4 bits a pixel.
 espera("\"MAINICON\" 14 /\\* RT_GROUP_ICON \\*/")
@@ -59,15 +61,6 @@ list(REMOVE_DUPLICATES idiomas)
 if(NOT idiomas STREQUAL "LANGUAGE 10, 3")
   set(fallos "${fallos}\n  resource languages: ${idiomas}")
 endif()
-
-# The Linux side: the desktop entry starts the program under its name and icon.
-file(READ "${FUENTES}/escritorio/ostrel.desktop.in" escritorio)
-foreach(linea "Type=Application" "Name=Ostrel" "Exec=Ostrel" "Icon=ostrel")
-  string(FIND "${escritorio}" "\n${linea}\n" donde)
-  if(donde EQUAL -1)
-    set(fallos "${fallos}\n  ostrel.desktop lacks ${linea}")
-  endif()
-endforeach()
 
 if(fallos)
   message(FATAL_ERROR "ostrel.rc:${fallos}\n--- read back ---\n${rc}")

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "avisos/textos.h"
+#include "avisos/version.h"
 #include "fuente_ventanas.h"
 #include "ostrel/ostrel.xpm"
 #include "qtexto.h"
@@ -15,7 +16,9 @@ namespace ostrel {
 
 void PreparaAplicacion(QApplication& aplicacion) {
   QApplication::setApplicationName(QTexto(TituloAplicacion));
-  QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+  QApplication::setApplicationVersion(QTexto(VersionOstrel));
+  // The desktop entry's name: Wayland desktops match the window to its entry and icon by it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("ostrel"));
   // Read from the array compiled in: a file would make Qt look through its image plugins.
   QApplication::setWindowIcon(QIcon(QPixmap(ostrel_xpm)));
   CargaFuenteVentanas(RutaDelPrograma());

@@ -1,10 +1,12 @@
 #include "frm_prg_ostrel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "avisos/errores.h"
 #include "avisos/ruta_datos.h"
@@ -26,6 +28,14 @@ TfrmPrgOstrel::TfrmPrgOstrel(std::filesystem::path programa, TReloj reloj, QWidg
   CreaControles();
   Protege([&] { FormCreate(programa); });
   gridAvisos->Sincroniza();
+  // Left open past midnight, or woken from sleep on another day, the rows are judged again.
+  tmrNuevoDia = new QTimer(this);
+  tmrNuevoDia->setObjectName(QStringLiteral("tmrNuevoDia"));
+  tmrNuevoDia->setInterval(60 * 1000);
+  connect(tmrNuevoDia, &QTimer::timeout, this,
+          [this] { Protege([this] { CompruebaNuevoDia(); }); });
+  tmrNuevoDia->start();
+  qApp->installEventFilter(this);
 }
 
 TfrmPrgOstrel::~TfrmPrgOstrel() = default;
@@ -161,6 +171,24 @@ void TfrmPrgOstrel::AvisaEnLimite() {
   if (enLimite == 0) return;
   Pitido();
   Mensaje(TextoAlertaEnLimite(enLimite));
+}
+
+bool TfrmPrgOstrel::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == qApp && evento->type() == QEvent::ApplicationActivate)
+    QMetaObject::invokeMethod(
+        this, [this] { Protege([this] { CompruebaNuevoDia(); }); }, Qt::QueuedConnection);
+  return QWidget::eventFilter(objeto, evento);
+}
+
+// A new day judges the rows as a fresh start would; the notices that came inside their window
+// with it bring the beep and the alert, once. Not while a box or the dialog is open (the next
+// look does it), nor before the start-up's own alert had its turn.
+void TfrmPrgOstrel::CompruebaNuevoDia() {
+  if (!FAlertaPedida || !isVisible() || QApplication::activeModalWidget()) return;
+  if (FLista.Hoy() == FLista.JuzgadaEl()) return;
+  const TNuevoDia nuevoDia = FLista.Rejuzga();
+  ActualizaRejilla();
+  if (nuevoDia.NuevosEnLimite > 0) AvisaEnLimite();
 }
 
 void TfrmPrgOstrel::closeEvent(QCloseEvent* evento) {

@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace ostrel {
 
@@ -48,6 +49,8 @@ class TfrmPrgOstrel : public QWidget {
  protected:
   void paintEvent(QPaintEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
+  // The application coming back to the foreground (after a sleep, say) looks for a new day.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   // Its controls, each with its name as object name.
@@ -60,11 +63,13 @@ class TfrmPrgOstrel : public QWidget {
   QAction* popInsertar;
   QAction* popBorrar;
   QAction* popModificar;
+  QTimer* tmrNuevoDia;  // looks for a new day every minute
 
   void CreaControles();
   void FormCreate(const std::filesystem::path& programa);
   void FormPaint();
   void AvisaEnLimite();
+  void CompruebaNuevoDia();
   bool PreguntaGuardar();
   void MuestraNegativa(TNegativa negativa);
 

@@ -1,10 +1,13 @@
 #include "frm_sobre_el_programa.h"
 
+#include <QLabel>
 #include <QPushButton>
 
+#include "avisos/version.h"
 #include "ventanas/comun/colocacion.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/protege.h"
+#include "ventanas/comun/qtexto.h"
 
 namespace ostrel {
 namespace {
@@ -19,6 +22,10 @@ TfrmSobreElPrograma::TfrmSobreElPrograma(QWidget* parent) : QDialog(parent) {
   setFont(FuenteVentanas());
   setSizeGripEnabled(false);
   resize(AnchoCliente, AltoCliente);
+  lblVersion = new QLabel(QStringLiteral("Ostrel ") + QTexto(VersionOstrel), this);
+  lblVersion->setObjectName(QStringLiteral("lblVersion"));
+  lblVersion->setGeometry(8, 24, AnchoCliente - 16, 33);
+  lblVersion->setAlignment(Qt::AlignCenter);
   btnOK = new QPushButton(QStringLiteral("OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setGeometry(88, 80, 113, 33);

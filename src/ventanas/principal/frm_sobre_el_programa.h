@@ -1,8 +1,9 @@
 #pragma once
-// The about box: a caption and an "OK" button that closes it.
+// The about box: a caption, the program's name and version, and an "OK" button that closes it.
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 namespace ostrel {
@@ -17,6 +18,7 @@ class TfrmSobreElPrograma : public QDialog {
   void btnOKClick();
 
  private:
+  QLabel* lblVersion;  // "Ostrel 1.0.0.0"
   QPushButton* btnOK;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -144,6 +145,8 @@ TEST(SobreElPrograma, OpensModalAndOkClosesIt) {
              auto* sobre = qobject_cast<ostrel::TfrmSobreElPrograma*>(caja);
              ASSERT_TRUE(sobre);
              EXPECT_EQ(Control<QPushButton>(*sobre, "btnOK")->geometry(), QRect(88, 80, 113, 33));
+             EXPECT_EQ(Control<QLabel>(*sobre, "lblVersion")->text(),
+                       "Ostrel " OSTREL_VERSION_ESPERADA);
              QTest::mouseClick(Control<QPushButton>(*sobre, "btnOK"), Qt::LeftButton);
            });
   EXPECT_EQ(titulo, "Sobre el programa ...");

@@ -1,0 +1,28 @@
+# `cpack -G DEB` in a build folder makes ostrel_<version>_<arch>.deb. Its dependencies on
+# shared libraries come from dpkg-shlibdeps; what no library reveals is named here.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ostrel)
+set(CPACK_PACKAGE_VENDOR Ostrel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Avisos con fecha, antelación y repetición")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Ostrel guarda una lista de avisos con fecha, antelación y repetición, y avisa de los que\n"
+    "están en su plazo: al iniciar la sesión, al abrirse y al cambiar de día. Incluye\n"
+    "ostrel-lista, que los muestra en el terminal o los exporta a iCalendar.")
+set(CPACK_PACKAGE_CONTACT "Ostrel <ostrel@example.org>" CACHE STRING "The package's maintainer")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt finds its platform plugins at run time, so no library names them: without qt6-qpa-plugins
+# the program cannot open a window on X11 or Wayland. The Spanish texts of Qt's own boxes are
+# welcome, not needed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# The login entry in /etc is the administrator's to change; dpkg keeps their changes.
+file(WRITE ${PROJECT_BINARY_DIR}/paquete/conffiles "/etc/xdg/autostart/ostrel.desktop\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/paquete/conffiles)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

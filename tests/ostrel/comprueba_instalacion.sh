@@ -1,0 +1,96 @@
+# Checks shared by the install and package tests, sourced by them. Each failing check says
+# what it missed and ends the test.
+
+fallo() {
+  echo "FALLO: $*" >&2
+  exit 1
+}
+
+# A fixed day for every program the tests start (20/03/2024), whatever the day they run.
+faketime_lib=""
+for candidata in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+  [ -e "$candidata" ] && faketime_lib=$candidata && break
+done
+[ -n "$faketime_lib" ] || { echo "libfaketime not installed (Debian: libfaketime)"; exit 77; }
+en_el_dia() { LD_PRELOAD=$faketime_lib FAKETIME="@2024-03-20 12:00:00" "$@"; }
+# The same in place of the calling (background) shell, so that $! is the program itself.
+exec_en_el_dia() { LD_PRELOAD=$faketime_lib FAKETIME="@2024-03-20 12:00:00" exec "$@"; }
+
+# data_file PATH DAY MONTH YEAR ADVANCE [TEXT]: one one-off notice, as the program stores it.
+fichero_datos() {
+  python3 - "$@" <<'PY'
+import struct, sys
+ruta, dia, mes, ano, antelacion = sys.argv[1], *map(int, sys.argv[2:6])
+texto = (sys.argv[6] if len(sys.argv) > 6 else "Aviso").encode("cp1252")
+registro = struct.pack("<HHHBBBBB", dia, mes, ano, antelacion, 0, 0, 0, len(texto)) + texto
+open(ruta, "wb").write(registro.ljust(262, b"\0"))
+PY
+}
+
+# check_tree ROOT PREFIX AUTOSTART_DIR: the installed files, valid, naming the installed programs.
+comprueba_arbol() {
+  local raiz=$1 prefijo=$2 inicio=$3
+  local base=$raiz$prefijo
+  for f in bin/Ostrel bin/ostrel-lista share/applications/ostrel.desktop \
+    share/metainfo/ostrel.metainfo.xml share/man/man1/ostrel-lista.1 share/doc/ostrel/LICENSE \
+    share/icons/hicolor/scalable/apps/ostrel.svg; do
+    [ -s "$base/$f" ] || fallo "no se instaló $f"
+  done
+  for lado in 16 22 24 32 48 64 128 256; do
+    local png=$base/share/icons/hicolor/${lado}x${lado}/apps/ostrel.png
+    [ -s "$png" ] || fallo "falta el icono de $lado px"
+    python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); sys.exit(struct.unpack(">II", d[16:24]) != (int(sys.argv[2]),)*2)' \
+      "$png" "$lado" || fallo "el icono de $lado px no mide $lado x $lado"
+  done
+  [ -s "$raiz$inicio/ostrel.desktop" ] || fallo "no se instaló la entrada de inicio de sesión en $inicio"
+
+  desktop-file-validate "$base/share/applications/ostrel.desktop" || fallo "ostrel.desktop no es válido"
+  desktop-file-validate "$raiz$inicio/ostrel.desktop" || fallo "la entrada de inicio no es válida"
+  # No reverse-DNS name: the project has no domain of its own to build one from.
+  appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
+    "$base/share/metainfo/ostrel.metainfo.xml" || fallo "el metainfo no es válido"
+  grep -q "<release version=\"$OSTREL_VERSION\"" "$base/share/metainfo/ostrel.metainfo.xml" ||
+    fallo "el metainfo no tiene la versión $OSTREL_VERSION"
+  grep -q '<screenshot type="default">' "$base/share/metainfo/ostrel.metainfo.xml" ||
+    fallo "el metainfo no tiene captura"
+
+  local escritorio=$base/share/applications/ostrel.desktop
+  for linea in "Exec=$prefijo/bin/Ostrel" "TryExec=$prefijo/bin/Ostrel" "GenericName=Avisos" \
+    "Icon=ostrel" "Categories=Office;Calendar;" "StartupWMClass=Ostrel"; do
+    grep -qxF "$linea" "$escritorio" || fallo "ostrel.desktop no dice $linea"
+  done
+  grep -qxF "Exec=sh -c \"'$prefijo/bin/ostrel-lista' --si-hay-avisos && exec '$prefijo/bin/Ostrel'\"" \
+    "$raiz$inicio/ostrel.desktop" || fallo "la entrada de inicio no llama a ostrel-lista --si-hay-avisos"
+
+  # An installed program finds its libraries as installed, not in a build folder.
+  for programa in Ostrel ostrel-lista; do
+    if readelf -d "$base/bin/$programa" | grep -E 'R(UN)?PATH' | grep -q "$OSTREL_BUILD"; then
+      fallo "$programa busca bibliotecas en la carpeta de compilación"
+    fi
+  done
+  [ "$("$base/bin/ostrel-lista" --version)" = "ostrel-lista (Ostrel) $OSTREL_VERSION" ] ||
+    fallo "ostrel-lista --version no dice $OSTREL_VERSION"
+}
+
+# The login entry's command, as the desktop runs it at login (on the test's day). The shell
+# execs each step, so the process ends up being the program when it is started.
+ejecuta_inicio() {
+  local linea
+  linea=$(sed -n 's/^Exec=//p' "$1")
+  LD_PRELOAD=$faketime_lib FAKETIME="@2024-03-20 12:00:00" exec bash -c "$linea"
+}
+
+# started PID: waits up to 30 s for the program to reach its event loop on the offscreen
+# platform (its platform plugin loaded, its main thread waiting in poll). Fails if it ends.
+espera_en_marcha() {
+  local pid=$1 limite=$((SECONDS + 30))
+  while [ $SECONDS -lt $limite ]; do
+    kill -0 "$pid" 2>/dev/null || fallo "el programa terminó al empezar"
+    if grep -q libqoffscreen "/proc/$pid/maps" 2>/dev/null &&
+      grep -q poll "/proc/$pid/wchan" 2>/dev/null; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fallo "el programa no llegó a su bucle de mensajes en 30 s"
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Debian package: built by CPack with dependencies from dpkg-shlibdeps, unpacked into a
+# scratch root, its files valid, and the program it holds started on the offscreen platform.
+# Usage: prueba_paquete.sh <build folder> <comprueba_instalacion.sh>
+set -uo pipefail
+OSTREL_BUILD=$1
+source "$2"
+command -v dpkg-shlibdeps >/dev/null || { echo "dpkg-shlibdeps not installed (Debian: dpkg-dev)"; exit 77; }
+
+raiz=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$raiz"' EXIT
+export HOME=$raiz/casa XDG_CONFIG_HOME="" XDG_DATA_HOME="" XDG_CACHE_HOME=$raiz/cache
+export XDG_RUNTIME_DIR=$raiz/runtime QT_QPA_PLATFORM=offscreen
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset OSTREL_INICIO_SESION DESTDIR
+
+(cd "$OSTREL_BUILD" && cpack -G DEB -B "$raiz/paquete") >"$raiz/cpack.log" 2>&1 ||
+  { cat "$raiz/cpack.log"; fallo "cpack -G DEB falló"; }
+deb=$(ls "$raiz"/paquete/ostrel_*.deb)
+[ -f "$deb" ] || fallo "cpack no dejó ningún ostrel_*.deb"
+[ "$(dpkg-deb -f "$deb" Version)" = "$OSTREL_VERSION" ] || fallo "el paquete no tiene la versión $OSTREL_VERSION"
+depende=$(dpkg-deb -f "$deb" Depends)
+for paquete in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins; do
+  sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depende" | grep -qxF "$paquete" ||
+    fallo "el paquete no depende de $paquete: $depende"
+done
+dpkg-deb -e "$deb" "$raiz/control"
+grep -qx /etc/xdg/autostart/ostrel.desktop "$raiz/control/conffiles" || fallo "la entrada de inicio no es un conffile"
+
+dpkg -x "$deb" "$raiz/raiz"
+comprueba_arbol "$raiz/raiz" /usr /etc/xdg/autostart
+# Everything under /usr and /etc: nothing from the build machine's paths.
+extranos=$(cd "$raiz/raiz" && find . -mindepth 1 -maxdepth 1 ! -name usr ! -name etc)
+[ -z "$extranos" ] || fallo "el paquete instala fuera de /usr y /etc: $extranos"
+
+# The program as unpacked starts and reaches its event loop.
+exec_en_el_dia "$raiz/raiz/usr/bin/Ostrel" >"$raiz/programa.log" 2>&1 &
+pid=$!
+espera_en_marcha "$pid"
+kill "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+echo "ok"
