@@ -64,7 +64,7 @@ std::string ClaveSerie(const TAviso& aviso) {
 
 std::string Uid(const std::string& clave, int repetida) {
   std::uint64_t h = 14695981039346656037ULL;  // FNV-1a
-  for (const unsigned char c : clave) h = (h ^ c) * 1099511628211ULL;
+  for (const char c : clave) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
   char texto[40];
   std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(h));
   return std::string(texto) + (repetida ? "-" + std::to_string(repetida) : "") + "@ostrel";
