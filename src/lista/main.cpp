@@ -86,7 +86,7 @@ std::filesystem::path RutaDelEjecutable(const char* argv0) {
   if (largo > 0 && largo < std::size(ruta)) return std::filesystem::path(ruta);
 #else
   std::error_code ec;
-  const auto propia = std::filesystem::read_symlink("/proc/self/exe", ec);
+  auto propia = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) return propia;
 #endif
   return std::filesystem::absolute(argv0);
