@@ -1,6 +1,6 @@
 # ostrel-lista on a data file it must refuse: a file of 151 records, or one this user may not
 # read. Each time: exit status 1, nothing on standard output, the reason on standard error,
-# and the file as it was.
+# naming the file, and the file as it was.
 #   cmake -DLISTA=<ostrel-lista> -DCARPETA=<empty folder> -P ostrel_lista_refusa.cmake
 file(REMOVE_RECURSE "${CARPETA}")
 file(MAKE_DIRECTORY "${CARPETA}")
@@ -16,7 +16,7 @@ function(comprueba fichero error)
   execute_process(COMMAND ${orden} RESULT_VARIABLE estado OUTPUT_VARIABLE salida
                   ERROR_VARIABLE errores)
   file(SHA256 "${fichero}" despues)
-  if(NOT estado EQUAL 1 OR NOT salida STREQUAL "" OR NOT errores STREQUAL "${error}\n"
+  if(NOT estado EQUAL 1 OR NOT salida STREQUAL "" OR NOT errores STREQUAL "ostrel-lista: ${fichero}: ${error}\n"
      OR NOT antes STREQUAL despues)
     message(FATAL_ERROR "${fichero}: exit ${estado}, stdout [${salida}], stderr [${errores}]")
   endif()
