@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "aviso_prueba.h"
 #include "avisos/aviso.h"
 
 namespace prueba {
@@ -22,10 +23,6 @@ class TCarpetaTemporal {
  private:
   std::filesystem::path FRuta;
 };
-
-// The text is UTF-8 and stored in Windows-1252.
-ostrel::TAviso Aviso(int dia, int mes, int ano, int antelacion = 0, bool repetir = false,
-                     int repeticion = 0, int unidad = 0, std::string_view texto = "");
 
 // A record whose every byte says where it came from, so moves and round trips show.
 ostrel::TAviso AvisoMarcado(unsigned char semilla);

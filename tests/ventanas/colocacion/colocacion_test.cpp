@@ -60,7 +60,7 @@ void CompruebaCentrado(const QRect& marco, const QRect& sobre) {
 class Colocacion : public TPruebaVentana {
  protected:
   void SetUp() override {
-    carpeta.Escribe({Aviso(1, 5, 2024, 5, "Uno")});
+    carpeta.Escribe({Aviso(1, 5, 2024, 5, false, 0, 0, "Uno")});
     ventana = Abre(carpeta);
     Muestra(*ventana);
     // Settled: the window system has placed it where it stays.

@@ -37,7 +37,7 @@ using ostrel::TfrmPrgOstrel;
 std::vector<ostrel::TAviso> Varios(int n) {
   std::vector<ostrel::TAviso> avisos;
   for (int i = 0; i < n; ++i)
-    avisos.push_back(Aviso(1 + i % 28, 6, 2025, 0, "Aviso " + std::to_string(i)));
+    avisos.push_back(Aviso(1 + i % 28, 6, 2025, 0, false, 0, 0, "Aviso " + std::to_string(i)));
   return avisos;
 }
 
@@ -321,7 +321,8 @@ TEST_F(Comandos, ModifyOnlySaysItIsNotAvailable) {
 }
 
 TEST_F(Comandos, TheDeleteQuestionShowsTheRowAndNoKeepsIt) {
-  auto ventana = Abre({Aviso(22, 3, 2024, 5, "Cita"), Aviso(13, 3, 2024, 3, "Semanal", 1, 1)});
+  auto ventana = Abre(
+      {Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"), Aviso(13, 3, 2024, 3, true, 1, 1, "Semanal")});
   const struct {
     int fila;
     QString texto;
@@ -355,8 +356,9 @@ TEST_F(Comandos, TheDeleteQuestionShowsTheRowAndNoKeepsIt) {
 
 TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
   // B is due (22/03 with 5 days' notice); A and C are ordinary.
-  const auto a = Aviso(1, 6, 2024, 0, "A"), b = Aviso(22, 3, 2024, 5, "B"),
-             c = Aviso(1, 7, 2024, 0, "C");
+  const auto a = Aviso(1, 6, 2024, 0, false, 0, 0, "A"),
+             b = Aviso(22, 3, 2024, 5, false, 0, 0, "B"),
+             c = Aviso(1, 7, 2024, 0, false, 0, 0, "C");
   struct TCaso {
     int fila;
     std::vector<std::string> quedan;
@@ -392,7 +394,7 @@ TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
 }
 
 TEST_F(Comandos, DeletingTheOnlyNoticeLeavesTheHeaderRowCurrentAndThenNothingActs) {
-  auto ventana = Abre({Aviso(1, 6, 2024, 0, "Solo")});
+  auto ventana = Abre({Aviso(1, 6, 2024, 0, false, 0, 0, "Solo")});
   DesdeMenu(*ventana, 3, 1, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
   VaciaCola();
   const auto& r = ventana->Rejilla();
@@ -416,7 +418,8 @@ TEST_F(Comandos, DeletingTheOnlyNoticeLeavesTheHeaderRowCurrentAndThenNothingAct
 }
 
 TEST_F(Comandos, InsertDeleteAndTerminarWriteExactlyTheExpectedRecords) {
-  const auto a = Aviso(1, 6, 2024, 0, "A"), b = Aviso(13, 3, 2024, 3, "Semanal", 1, 1);
+  const auto a = Aviso(1, 6, 2024, 0, false, 0, 0, "A"),
+             b = Aviso(13, 3, 2024, 3, true, 1, 1, "Semanal");
   auto ventana = Abre({a, b});
   DesdeMenu(*ventana, 0, 1, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
   Inserta(*ventana, {.quitarRepeticion = true, .texto = "Nuevo"});

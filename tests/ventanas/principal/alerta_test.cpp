@@ -22,9 +22,10 @@ TEST_F(Alerta, BeepThenOneBoxOnTheFirstShowOnly) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.texto);
     TCarpetaPrograma carpeta;
-    std::vector<ostrel::TAviso> avisos = {Aviso(10, 3, 2024, 5, "Pasado"),
-                                          Aviso(20, 6, 2024, 5, "Lejos")};
-    for (int i = 0; i < caso.enLimite; ++i) avisos.push_back(Aviso(21 + i, 3, 2024, 5, "Cerca"));
+    std::vector<ostrel::TAviso> avisos = {Aviso(10, 3, 2024, 5, false, 0, 0, "Pasado"),
+                                          Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos")};
+    for (int i = 0; i < caso.enLimite; ++i)
+      avisos.push_back(Aviso(21 + i, 3, 2024, 5, false, 0, 0, "Cerca"));
     carpeta.Escribe(avisos);
     auto ventana = Abre(carpeta);
     const std::size_t pitidos = ostrel::PitidosDados();
@@ -59,8 +60,9 @@ TEST_F(Alerta, BeepThenOneBoxOnTheFirstShowOnly) {
 
 TEST_F(Alerta, NoneWithoutDueRows) {
   TCarpetaPrograma carpeta;
-  carpeta.Escribe({Aviso(10, 3, 2024, 5, "Pasado"), Aviso(20, 6, 2024, 5, "Lejos"),
-                   Aviso(22, 3, 2024, 0, "Sin antelacion")});
+  carpeta.Escribe({Aviso(10, 3, 2024, 5, false, 0, 0, "Pasado"),
+                   Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"),
+                   Aviso(22, 3, 2024, 0, false, 0, 0, "Sin antelacion")});
   auto ventana = Abre(carpeta);
   const std::size_t pitidos = ostrel::PitidosDados();
   Muestra(*ventana);  // fails on any box

@@ -16,20 +16,6 @@
 
 namespace prueba {
 
-ostrel::TAviso Aviso(int dia, int mes, int ano, int antelacion, const std::string& texto,
-                     int repeticion, int unidad) {
-  ostrel::TAviso aviso{};
-  aviso.Dia = static_cast<std::uint16_t>(dia);
-  aviso.Mes = static_cast<std::uint16_t>(mes);
-  aviso.Ano = static_cast<std::uint16_t>(ano);
-  aviso.Antelacion = static_cast<std::uint8_t>(antelacion);
-  aviso.Repetir = repeticion > 0;
-  aviso.Repeticion = static_cast<std::uint8_t>(repeticion);
-  aviso.Unidad = static_cast<std::uint8_t>(unidad);
-  ostrel::PonTextoAviso(aviso, texto);
-  return aviso;
-}
-
 TCarpetaPrograma::TCarpetaPrograma() {
   std::string plantilla = (std::filesystem::temp_directory_path() / "ostrel-ventana-XXXXXX");
   if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aviso_prueba.h"
 #include "avisos/aviso.h"
 #include "avisos/fecha.h"
 #include "avisos/reloj.h"
@@ -19,9 +20,6 @@ namespace prueba {
 
 using namespace std::chrono_literals;
 inline constexpr ostrel::TFecha Hoy{std::chrono::year{2024}, std::chrono::March, 20d};
-
-ostrel::TAviso Aviso(int dia, int mes, int ano, int antelacion, const std::string& texto,
-                     int repeticion = 0, int unidad = 0);
 
 // A fresh folder holding the program "Ostrel"; its data file is Ostrel.DAT beside it.
 class TCarpetaPrograma {

@@ -56,9 +56,10 @@ TEST_F(Arranque, NoFileOrAnEmptyOneGivesTheUnfixedHeaderRowAlone) {
 
 TEST_F(Arranque, DueExpiredAndOrdinaryRowsInStoreOrder) {
   TCarpetaPrograma carpeta;
-  carpeta.Escribe({Aviso(22, 3, 2024, 5, "Cita"), Aviso(10, 3, 2024, 5, "Pasado"),
-                   Aviso(20, 6, 2024, 5, "Lejos"),
-                   Aviso(13, 3, 2024, 3, "Semanal", 1, 1)});  // rolls to 20/03/2024
+  carpeta.Escribe({Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"),
+                   Aviso(10, 3, 2024, 5, false, 0, 0, "Pasado"),
+                   Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"),
+                   Aviso(13, 3, 2024, 3, true, 1, 1, "Semanal")});  // rolls to 20/03/2024
   auto ventana = Abre(carpeta);
   const ostrel::TRejilla& rejilla = ventana->Rejilla();
   ASSERT_EQ(rejilla.RowCount(), 5);
@@ -93,8 +94,8 @@ TEST_F(Arranque, OneHundredFiftyNoticesAreAllBuiltCountedAndReachable) {
   TCarpetaPrograma carpeta;
   std::vector<ostrel::TAviso> avisos;
   for (int i = 0; i < 150; ++i)  // every third one due
-    avisos.push_back(
-        Aviso(i % 3 == 0 ? 21 : 1, i % 3 == 0 ? 3 : 5, 2024, 5, "Aviso " + std::to_string(i + 1)));
+    avisos.push_back(Aviso(i % 3 == 0 ? 21 : 1, i % 3 == 0 ? 3 : 5, 2024, 5, false, 0, 0,
+                           "Aviso " + std::to_string(i + 1)));
   carpeta.Escribe(avisos);
   auto ventana = Abre(carpeta);
   EXPECT_EQ(ventana->Rejilla().RowCount(), 151);
@@ -126,7 +127,8 @@ TEST_F(Arranque, OneHundredFiftyNoticesAreAllBuiltCountedAndReachable) {
 // The check itself: run as a user the file's permissions apply to.
 void CompruebaFicheroDeSoloLectura() {
   TCarpetaPrograma carpeta;
-  carpeta.Escribe({Aviso(22, 3, 2024, 5, "Cita"), Aviso(20, 6, 2024, 5, "Lejos")});
+  carpeta.Escribe(
+      {Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"), Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos")});
   ASSERT_EQ(::chmod(carpeta.Datos().c_str(), 0444), 0);
   const std::string antes = carpeta.Bytes();
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
@@ -185,8 +187,9 @@ TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
 
 TEST_F(Arranque, UnreadableDatesAreToldOnceAfterEveryRowAndTheTotal) {
   TCarpetaPrograma carpeta;
-  carpeta.Escribe({Aviso(22, 3, 2024, 5, "Cita"), Aviso(1, 13, 2024, 5, "Mes trece"),
-                   Aviso(20, 6, 2024, 5, "Lejos"), Aviso(0, 1, 2024, 5, "Dia cero")});
+  carpeta.Escribe(
+      {Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"), Aviso(1, 13, 2024, 5, false, 0, 0, "Mes trece"),
+       Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(0, 1, 2024, 5, false, 0, 0, "Dia cero")});
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
   QString texto;
   const int cajas = ModalesDurante([&] { ventana = Abre(carpeta); },

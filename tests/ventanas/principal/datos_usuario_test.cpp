@@ -44,7 +44,8 @@ TEST_F(DatosUsuario, TheFirstSaveMakesThePerUserFolderAndTheTooltipNamesTheFile)
   EXPECT_EQ(Control<QLabel>(ventana, "lblTotalAvisos")->toolTip(),
             QString::fromStdString("Fichero de datos: " + DeUsuario().string()));
   Muestra(ventana);
-  ASSERT_EQ(ventana.Lista().Inserta(Aviso(1, 9, 2024, 5, "Nuevo")), ostrel::TNegativa::Ninguna);
+  ASSERT_EQ(ventana.Lista().Inserta(Aviso(1, 9, 2024, 5, false, 0, 0, "Nuevo")),
+            ostrel::TNegativa::Ninguna);
   QTest::mouseClick(Control<QPushButton>(ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana.isVisible());
 

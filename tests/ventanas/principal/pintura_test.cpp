@@ -17,8 +17,9 @@ class Pintura : public TPruebaVentana {
  protected:
   // Rows 1 due, 2 expired, 3 ordinary: the same advance and text, so the ink compares.
   void SetUp() override {
-    carpeta.Escribe({Aviso(22, 3, 2024, 5, "Mismo texto"), Aviso(10, 3, 2024, 5, "Mismo texto"),
-                     Aviso(20, 6, 2024, 5, "Mismo texto")});
+    carpeta.Escribe({Aviso(22, 3, 2024, 5, false, 0, 0, "Mismo texto"),
+                     Aviso(10, 3, 2024, 5, false, 0, 0, "Mismo texto"),
+                     Aviso(20, 6, 2024, 5, false, 0, 0, "Mismo texto")});
     ventana = Abre(carpeta);
     Muestra(*ventana, true);
   }

@@ -20,8 +20,9 @@ namespace {
 class Raton : public TPruebaVentana {
  protected:
   void SetUp() override {
-    carpeta.Escribe(
-        {Aviso(1, 5, 2024, 5, "Uno"), Aviso(2, 5, 2024, 5, "Dos"), Aviso(3, 5, 2024, 5, "Tres")});
+    carpeta.Escribe({Aviso(1, 5, 2024, 5, false, 0, 0, "Uno"),
+                     Aviso(2, 5, 2024, 5, false, 0, 0, "Dos"),
+                     Aviso(3, 5, 2024, 5, false, 0, 0, "Tres")});
     ventana = Abre(carpeta);
     Muestra(*ventana);
   }
@@ -159,7 +160,7 @@ TEST_F(Raton, TheMenuHoldsItsThreeItemsInOrder) {
 }
 
 TEST_F(Raton, ScrollingKeepsTheHeaderRowOnTop) {
-  std::vector<ostrel::TAviso> avisos(60, Aviso(1, 5, 2024, 5, "Lejos"));
+  std::vector<ostrel::TAviso> avisos(60, Aviso(1, 5, 2024, 5, false, 0, 0, "Lejos"));
   carpeta.Escribe(avisos);
   ventana = Abre(carpeta);
   Muestra(*ventana);

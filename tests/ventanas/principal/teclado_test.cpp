@@ -20,7 +20,8 @@ namespace {
 class Teclado : public TPruebaVentana {
  protected:
   void SetUp() override {
-    carpeta.Escribe({Aviso(1, 5, 2024, 5, "Uno"), Aviso(2, 5, 2024, 5, "Dos")});
+    carpeta.Escribe(
+        {Aviso(1, 5, 2024, 5, false, 0, 0, "Uno"), Aviso(2, 5, 2024, 5, false, 0, 0, "Dos")});
     antes = carpeta.Bytes();
     ventana = Abre(carpeta);
     Muestra(*ventana);

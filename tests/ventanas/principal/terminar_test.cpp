@@ -20,7 +20,8 @@ class Terminar : public TPruebaVentana {
  protected:
   void SetUp() override {
     // The weekly notice rolls forward at start-up; that alone is no change.
-    carpeta.Escribe({Aviso(20, 6, 2024, 5, "Lejos"), Aviso(6, 3, 2024, 0, "Semanal", 1, 1)});
+    carpeta.Escribe(
+        {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(6, 3, 2024, 0, true, 1, 1, "Semanal")});
     antes = carpeta.Bytes();
     ventana = Abre(carpeta);
     Muestra(*ventana);
@@ -31,7 +32,8 @@ class Terminar : public TPruebaVentana {
   }
   // What a command does: the row, the store, the total.
   void Cambia() {
-    ASSERT_EQ(ventana->Lista().Inserta(Aviso(1, 9, 2024, 5, "Nuevo")), ostrel::TNegativa::Ninguna);
+    ASSERT_EQ(ventana->Lista().Inserta(Aviso(1, 9, 2024, 5, false, 0, 0, "Nuevo")),
+              ostrel::TNegativa::Ninguna);
     ventana->ActualizaRejilla();
     ventana->MuestraTotal();
   }
@@ -99,7 +101,8 @@ TEST_F(Terminar, CloseBoxWithChangesAsksAndFollowsTheAnswer) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.respuesta);
-    carpeta.Escribe({Aviso(20, 6, 2024, 5, "Lejos"), Aviso(6, 3, 2024, 0, "Semanal", 1, 1)});
+    carpeta.Escribe(
+        {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(6, 3, 2024, 0, true, 1, 1, "Semanal")});
     ventana = Abre(carpeta);
     Muestra(*ventana);
     Cambia();

@@ -106,8 +106,9 @@ TEST_F(Rotulos, TheProgramDrawsWithTheWindowsFont) {
 TEST_F(Rotulos, MainWindowCaptionsHeaderAndCellsFit) {
   TCarpetaPrograma carpeta;
   // The widest texts each column can hold.
-  carpeta.Escribe({Aviso(28, 12, 2050, 99, "x", 99, 1), Aviso(28, 12, 2050, 88, "x", 0, 0),
-                   Aviso(20, 3, 2024, 5, "due", 88, 1)});
+  carpeta.Escribe({Aviso(28, 12, 2050, 99, true, 99, 1, "x"),
+                   Aviso(28, 12, 2050, 88, false, 0, 0, "x"),
+                   Aviso(20, 3, 2024, 5, true, 88, 1, "due")});
   auto ventana = Abre(carpeta);
   Muestra(*ventana, true);
   std::vector<TSitio> sitios;
