@@ -78,6 +78,13 @@ void TProgramaOstrel::Arranca(const std::string& pantalla, const std::vector<std
       std::string("FAKETIME=@") + DiaDeLasPruebas,
       "FAKETIME_DONT_FAKE_MONOTONIC=1",
   };
+  // A sanitized build would refuse the preloaded clock library ahead of its runtime; its leak
+  // suppressions come from the test's own environment.
+  std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+  if (const char* propias = std::getenv("ASAN_OPTIONS")) asan += std::string(":") + propias;
+  entorno.push_back(asan);
+  if (const char* lsan = std::getenv("LSAN_OPTIONS"))
+    entorno.push_back(std::string("LSAN_OPTIONS=") + lsan);
   entorno.insert(entorno.end(), extra.begin(), extra.end());
   FPid = Lanza({FPrograma.string()}, entorno, FRegistro);
 }
