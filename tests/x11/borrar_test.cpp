@@ -82,6 +82,7 @@ TEST_F(Borrar, IntroEnUnaFilaNoBorra) {
   FPantalla->Tecla(XK_Menu);
   EsperaMenu();
   FPantalla->Tecla(XK_Escape);
+  EsperaQueSeCierreElMenu();
   EXPECT_EQ(FPantalla->Busca(TituloPregunta), 0u);
   TerminaConElBoton();
   EXPECT_EQ(Datos(), datos);

@@ -122,6 +122,11 @@ TVentana TPruebaX11::EsperaMenu() {
   return menu;
 }
 
+void TPruebaX11::EsperaQueSeCierreElMenu() {
+  if (!EsperaQue([&] { return FPantalla->BuscaMenu() == 0; }, PlazoVentana))
+    throw std::runtime_error(Vio(*FPantalla, "the context menu stayed open"));
+}
+
 QRect Celda(int col, int fila) {
   // Inside the grid's one-pixel frame at 5, 35: columns of 82, 61, 81 and 477 pixels and rows
   // of 18, each followed by a one-pixel line.

@@ -58,8 +58,9 @@ class TPruebaX11 : public ::testing::Test {
   // window manager's request on a bare server.
   void CierraConLaCajaDeCierre(TVentana ventana);
   std::string Datos() const;
-  // Waits for the grid's context menu.
+  // Waits for the grid's context menu, and for it to go.
   TVentana EsperaMenu();
+  void EsperaQueSeCierreElMenu();
 
   std::filesystem::path FSalida;    // kept: logs and screenshots
   std::filesystem::path FTemporal;  // removed: the program, its data file, the homes
