@@ -13,6 +13,8 @@ paquetes=(
   libacl1-dev
   # the windows: Qt 6 Widgets, with the offscreen platform and fonts for drawing text
   qt6-base-dev libgl-dev fontconfig libfontconfig-dev fonts-dejavu-core qt6-translations-l10n
+  # asking the X11 window manager for a frame before a window is shown
+  libxcb1-dev
   # the windows' font, the free "MS Sans Serif" their layouts were measured with
   fonts-wine
   # the Windows side: cross compiler, resource compiler, Wine to run the tests

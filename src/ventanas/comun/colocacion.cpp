@@ -9,6 +9,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "marco_anunciado.h"
+
 namespace ostrel {
 
 QPoint DentroDe(const QRect& marco, const QRect& zona) {
@@ -40,11 +42,12 @@ QMargins Margenes(const QWidget& ventana) {
           marco.right() - cliente.right(), marco.bottom() - cliente.bottom()};
 }
 
-// Until the window manager has framed the window, its margins are guessed from a window that
-// is framed already, as the same manager will frame this one alike.
-QMargins MargenesEsperados(const QWidget& ventana) {
+// Until the window manager has framed the window, its margins are what the manager announces,
+// or else those of a window it framed already, as it will frame this one alike.
+QMargins MargenesEsperados(QWidget& ventana) {
   const QMargins propios = Margenes(ventana);
   if (!propios.isNull() || Expuesta(ventana)) return propios;
+  if (const std::optional<QMargins> anunciados = MarcoAnunciado(ventana)) return *anunciados;
   for (const QWidget* otra : QApplication::topLevelWidgets())
     if (otra != &ventana && otra->isVisible() && Expuesta(*otra) && !Margenes(*otra).isNull())
       return Margenes(*otra);
