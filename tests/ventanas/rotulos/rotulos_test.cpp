@@ -150,7 +150,8 @@ TEST_F(Rotulos, MainWindowCaptionsHeaderAndCellsFit) {
 // The windows' face is a bitmap one without a bold strike: due rows must still be bold.
 TEST_F(Rotulos, DueRowsAreBoldInTheWindowsFont) {
   TCarpetaPrograma carpeta;
-  carpeta.Escribe({Aviso(20, 3, 2024, 5, "Mismo texto"), Aviso(1, 9, 2024, 5, "Mismo texto")});
+  carpeta.Escribe({Aviso(20, 3, 2024, 5, false, 0, 0, "Mismo texto"),
+                   Aviso(1, 9, 2024, 5, false, 0, 0, "Mismo texto")});
   auto ventana = Abre(carpeta);
   Muestra(*ventana, true);
   auto* rejilla = Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos");
