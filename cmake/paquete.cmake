@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its platform plugins at run time, so no library names them: without qt6-qpa-plugins
 # the program cannot open a window on X11 or Wayland. The Spanish texts of Qt's own boxes are
-# welcome, not needed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# welcome, not needed. The windows' layouts are measured in Wine's free "MS Sans Serif", which
+# fonts-wine installs outside fontconfig's folders (the program loads it from there).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The login entry in /etc is the administrator's to change; dpkg keeps their changes.
 file(WRITE ${PROJECT_BINARY_DIR}/paquete/conffiles "/etc/xdg/autostart/ostrel.desktop\n")
