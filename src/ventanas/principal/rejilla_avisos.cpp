@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include "aspecto_celda.h"
+#include "estilo_barra.h"
 #include "modelo_rejilla.h"
 #include "ventanas/comun/protege.h"
 
@@ -130,6 +131,9 @@ TRejillaAvisos::TRejillaAvisos(TRejilla& rejilla, QWidget* parent)
   setDragEnabled(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* estiloBarra = new TEstiloBarra();  // over the application's style
+  estiloBarra->setParent(this);
+  verticalScrollBar()->setStyle(estiloBarra);
   setFocusPolicy(Qt::StrongFocus);
   // The context menu follows the right button's release, not the platform's own moment.
   setContextMenuPolicy(Qt::DefaultContextMenu);
