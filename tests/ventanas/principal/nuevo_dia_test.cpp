@@ -22,9 +22,10 @@ using namespace std::chrono;
 class NuevoDia : public TPruebaVentana {
  protected:
   void SetUp() override {
-    carpeta.Escribe({Aviso(25, 3, 2024, 5, "En plazo desde el 21"),  // due from the 21st on
-                     Aviso(14, 3, 2024, 0, "Semanal", 1, 1),         // shows 21/03 on the 20th
-                     Aviso(10, 3, 2024, 5, "Pasado")});
+    carpeta.Escribe(
+        {Aviso(25, 3, 2024, 5, false, 0, 0, "En plazo desde el 21"),  // due from the 21st on
+         Aviso(14, 3, 2024, 0, true, 1, 1, "Semanal"),                // shows 21/03 on the 20th
+         Aviso(10, 3, 2024, 5, false, 0, 0, "Pasado")});
     antes = carpeta.Bytes();
     ventana = Abre(carpeta, [this] { return hoy; });
     EXPECT_EQ(Muestra(*ventana), "") << "nothing is due on the first day";
