@@ -26,7 +26,8 @@ class BarraRejilla : public TPruebaVentana {
  protected:
   // A full list, so the bar runs the grid's whole height; no notice due, so no alert.
   void SetUp() override {
-    carpeta.Escribe(std::vector<ostrel::TAviso>(150, Aviso(20, 6, 2024, 5, "Aviso corriente")));
+    carpeta.Escribe(
+        std::vector<ostrel::TAviso>(150, Aviso(20, 6, 2024, 5, false, 0, 0, "Aviso corriente")));
     ventana = Abre(carpeta);
     Muestra(*ventana);
     barra = Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->verticalScrollBar();
