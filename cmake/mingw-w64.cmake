@@ -1,6 +1,8 @@
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64 (the POSIX-threads variant).
-# The executables link statically, so Wine runs them without looking for the compiler's DLLs;
-# tests and test discovery run through Wine with a prefix of their own inside the build folder.
+# Alone, the executables link statically, so Wine runs them without looking for the compiler's
+# DLLs. Loaded by a Qt kit's qt.toolchain.cmake (QT_CHAINLOAD_TOOLCHAIN_FILE), they share the gcc
+# runtime DLLs that Qt's own DLLs need, which ship beside them.
+# Tests and test discovery run through Wine with a prefix of their own inside the build folder.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -16,7 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+if(NOT QT_CHAINLOAD_TOOLCHAIN_FILE)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 # Debian keeps the 64-bit loader out of PATH; elsewhere wine64 or wine is on it.
 find_program(OSTREL_WINE NAMES wine64 wine PATHS /usr/lib/wine)

@@ -1,0 +1,75 @@
+; Per-user installer of Ostrel: no administrator rights, into the user's own programs folder
+; (%LOCALAPPDATA%\Programs\Ostrel), with a Start menu entry, a Startup entry that opens Ostrel
+; at login only when a notice is due, and an uninstaller that leaves the notices where they are.
+;
+; makensis -DVERSION=1.0.0.0 -DDESPLIEGUE=<deploy folder> -DFICHEROS=<list.nsh>
+;          -DICONO=<ostrel.ico> -DSALIDA=<installer.exe> instalador.nsi
+; FICHEROS defines the macros OstrelInstala and OstrelDesinstala, one line per deployed file,
+; so the uninstaller removes exactly what was installed.
+
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+
+!include "MUI2.nsh"
+!include "${FICHEROS}"
+
+!define CLAVE_DESINSTALAR "Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostrel"
+
+Name "Ostrel"
+OutFile "${SALIDA}"
+InstallDir "$LOCALAPPDATA\Programs\Ostrel"
+InstallDirRegKey HKCU "Software\Ostrel" "Carpeta"
+BrandingText "Ostrel ${VERSION}"
+
+!define MUI_ICON "${ICONO}"
+!define MUI_UNICON "${ICONO}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\Ostrel.exe"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Spanish"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SPANISH} "ProductName" "Ostrel"
+VIAddVersionKey /LANG=${LANG_SPANISH} "CompanyName" "Ostrel"
+VIAddVersionKey /LANG=${LANG_SPANISH} "FileDescription" "Instalación de Ostrel"
+VIAddVersionKey /LANG=${LANG_SPANISH} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SPANISH} "ProductVersion" "${VERSION}"
+
+Section
+  SetShellVarContext current
+  SetOutPath "$INSTDIR"
+  !insertmacro OstrelInstala
+  WriteUninstaller "$INSTDIR\Desinstalar.exe"
+
+  CreateShortCut "$SMPROGRAMS\Ostrel.lnk" "$INSTDIR\Ostrel.exe"
+  ; At login the program looks at its notices and opens only when one is due.
+  CreateShortCut "$SMSTARTUP\Ostrel.lnk" "$INSTDIR\Ostrel.exe" "--si-hay-avisos"
+
+  WriteRegStr HKCU "Software\Ostrel" "Carpeta" "$INSTDIR"
+  WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "DisplayName" "Ostrel"
+  WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "Publisher" "Ostrel"
+  WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "DisplayIcon" "$INSTDIR\Ostrel.exe"
+  WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\Desinstalar.exe"'
+  WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "QuietUninstallString" '"$INSTDIR\Desinstalar.exe" /S'
+  WriteRegDWORD HKCU "${CLAVE_DESINSTALAR}" "NoModify" 1
+  WriteRegDWORD HKCU "${CLAVE_DESINSTALAR}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  Delete "$SMPROGRAMS\Ostrel.lnk"
+  Delete "$SMSTARTUP\Ostrel.lnk"
+  !insertmacro OstrelDesinstala
+  Delete "$INSTDIR\Desinstalar.exe"
+  ; Not /r: a data file the user keeps here stays, and so does its folder.
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${CLAVE_DESINSTALAR}"
+  DeleteRegKey HKCU "Software\Ostrel"
+SectionEnd

@@ -1,0 +1,94 @@
+# Sourced by the tests of the deployed Windows program: a fresh Wine prefix set to Windows 10
+# and an X server of their own, both inside the test's temporary folder, and an English C
+# locale, so the program has nothing to go on but what it carries.
+#
+#   . wine_aparte.sh WINE        (the path of wine64 or wine)
+#   prefijo_nuevo                WINEPREFIX=$CARPETA/wine, nothing of the caller's WINEPATH
+#   pantalla_nueva               DISPLAY=:n of a new Xvfb
+#   espera_ventana TITULO [S]    prints the id of the shown window with that title (deadline S);
+#                                fails at once when the process $PROGRAMA (if set) has ended
+#   espera_sin_ventana TITULO [S]
+# Everything started here ends, by its id, when the test's shell exits.
+
+set -euo pipefail
+
+WINE=$1
+WINESERVER=$(dirname "$WINE")/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=wineserver
+CARPETA=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-wine-XXXXXX")
+PID_XVFB=
+PROGRAMA=
+
+unset WINEPATH DISPLAY WAYLAND_DISPLAY
+export LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=
+export HOME=$CARPETA XDG_CONFIG_HOME=$CARPETA/config XDG_DATA_HOME=$CARPETA/datos
+export XDG_CACHE_HOME=$CARPETA/cache
+export WINEPREFIX=$CARPETA/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+al_salir() {
+  "$WINESERVER" -k 2>/dev/null || true
+  [ -n "$PID_XVFB" ] && kill "$PID_XVFB" 2>/dev/null && wait "$PID_XVFB" 2>/dev/null
+  rm -rf "$CARPETA"
+}
+trap al_salir EXIT
+
+falla() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+prefijo_nuevo() {
+  # Built without a display, so nothing asks anything; Qt 6 wants at least Windows 10.
+  env -u DISPLAY "$WINE" wineboot -i >/dev/null 2>&1
+  env -u DISPLAY "$WINE" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f \
+    >/dev/null 2>&1
+  "$WINESERVER" -w
+  env -u DISPLAY "$WINE" cmd /c ver 2>/dev/null | grep -q 'Windows 10\.' ||
+    falla "the Wine prefix does not report Windows 10"
+  "$WINESERVER" -w # the next start, with a display, gets a server of its own
+}
+
+pantalla_nueva() {
+  local fifo=$CARPETA/pantalla
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$CARPETA/xvfb.log" &
+  PID_XVFB=$!
+  local numero
+  read -r -t 30 numero <"$fifo" || falla "Xvfb did not start (log: $(cat "$CARPETA/xvfb.log"))"
+  export DISPLAY=:$numero
+}
+
+# xdotool search, polled until the deadline (seconds); the window must be mapped.
+espera_ventana() {
+  local titulo=$1 plazo=${2:-60} limite ventana
+  limite=$((SECONDS + plazo))
+  while [ $SECONDS -le $limite ]; do
+    ventana=$(xdotool search --onlyvisible --name "^${titulo}\$" 2>/dev/null | head -n1) || true
+    if [ -n "$ventana" ]; then
+      echo "$ventana"
+      return 0
+    fi
+    if [ -n "$PROGRAMA" ] && ! kill -0 "$PROGRAMA" 2>/dev/null; then
+      falla "the program ended before showing \"$titulo\""
+    fi
+    sleep 0.1
+  done
+  falla "no window \"$titulo\" within ${plazo} s; shown: $(ventanas_mostradas)"
+}
+
+espera_sin_ventana() {
+  local titulo=$1 plazo=${2:-60} limite
+  limite=$((SECONDS + plazo))
+  while [ $SECONDS -le $limite ]; do
+    xdotool search --onlyvisible --name "^${titulo}\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  falla "window \"$titulo\" still shown after ${plazo} s"
+}
+
+ventanas_mostradas() {
+  local v
+  for v in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    printf '"%s" ' "$(xdotool getwindowname "$v" 2>/dev/null)"
+  done
+}
