@@ -1,19 +1,21 @@
 ; Per-user installer of Ostrel: no administrator rights, into the user's own programs folder
-; (%LOCALAPPDATA%\Programs\Ostrel), with a Start menu entry, a Startup entry that opens Ostrel
-; at login only when a notice is due, and an uninstaller that leaves the notices where they are.
+; (%LOCALAPPDATA%\Programs\Ostrel), with a Start menu entry, a login entry (HKCU Run) that opens
+; Ostrel only when a notice is due, and an uninstaller that leaves the notices where they are.
 ;
 ; makensis -DVERSION=1.0.0.0 -DDESPLIEGUE=<deploy folder> -DFICHEROS=<list.nsh>
 ;          -DICONO=<ostrel.ico> -DSALIDA=<installer.exe> instalador.nsi
 ; FICHEROS defines the macros OstrelInstala and OstrelDesinstala, one line per deployed file,
 ; so the uninstaller removes exactly what was installed.
 
-Unicode true
+; The program is 64-bit; so is its installer (and Wine without 32-bit support runs it).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
 !include "MUI2.nsh"
 !include "${FICHEROS}"
 
+!define CLAVE_INICIO "Software\Microsoft\Windows\CurrentVersion\Run"
 !define CLAVE_DESINSTALAR "Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostrel"
 
 Name "Ostrel"
@@ -36,6 +38,7 @@ VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SPANISH} "ProductName" "Ostrel"
 VIAddVersionKey /LANG=${LANG_SPANISH} "CompanyName" "Ostrel"
+VIAddVersionKey /LANG=${LANG_SPANISH} "LegalCopyright" "Ostrel"
 VIAddVersionKey /LANG=${LANG_SPANISH} "FileDescription" "Instalación de Ostrel"
 VIAddVersionKey /LANG=${LANG_SPANISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SPANISH} "ProductVersion" "${VERSION}"
@@ -46,9 +49,11 @@ Section
   !insertmacro OstrelInstala
   WriteUninstaller "$INSTDIR\Desinstalar.exe"
 
+  CreateDirectory "$SMPROGRAMS"
   CreateShortCut "$SMPROGRAMS\Ostrel.lnk" "$INSTDIR\Ostrel.exe"
-  ; At login the program looks at its notices and opens only when one is due.
-  CreateShortCut "$SMSTARTUP\Ostrel.lnk" "$INSTDIR\Ostrel.exe" "--si-hay-avisos"
+  ; At login the program looks at its notices and opens only when one is due (a window
+  ; program: no console shows).
+  WriteRegStr HKCU "${CLAVE_INICIO}" "Ostrel" '"$INSTDIR\Ostrel.exe" --si-hay-avisos'
 
   WriteRegStr HKCU "Software\Ostrel" "Carpeta" "$INSTDIR"
   WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "DisplayName" "Ostrel"
@@ -65,7 +70,7 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Ostrel.lnk"
-  Delete "$SMSTARTUP\Ostrel.lnk"
+  DeleteRegValue HKCU "${CLAVE_INICIO}" "Ostrel"
   !insertmacro OstrelDesinstala
   Delete "$INSTDIR\Desinstalar.exe"
   ; Not /r: a data file the user keeps here stays, and so does its folder.

@@ -92,3 +92,16 @@ ventanas_mostradas() {
     printf '"%s" ' "$(xdotool getwindowname "$v" 2>/dev/null)"
   done
 }
+
+# One 262-byte notice record as the data file holds it, on stdout:
+# registro_aviso DIA MES ANO ANTELACION REPETICION UNIDAD TEXTO (REPETICION 0: does not repeat)
+registro_aviso() {
+  local dia=$1 mes=$2 ano=$3 antelacion=$4 repeticion=$5 unidad=$6 texto=$7
+  local repetir=0
+  [ "$repeticion" -gt 0 ] && repetir=1
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x' \
+    $((dia & 255)) $((dia >> 8)) $((mes & 255)) $((mes >> 8)) $((ano & 255)) $((ano >> 8)) \
+    "$antelacion" "$repetir" "$repeticion" "$unidad" "${#texto}")"
+  printf '%s' "$texto"
+  head -c $((100 - ${#texto} + 151)) /dev/zero
+}

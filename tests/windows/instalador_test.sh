@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The per-user installer as a user runs it, silently (/S), in a fresh Wine prefix: the program
+# lands in %LOCALAPPDATA%\Programs\Ostrel with a Start menu entry, a login entry and an
+# uninstall entry under HKCU; at login (a new Wine session) the installed program reads its
+# notices and opens, with the alert, only when one is due; the uninstaller removes all of that
+# and leaves the data file as it was.
+# Usage: instalador_test.sh WINE INSTALLER.exe
+. "$(dirname "$0")/wine_aparte.sh" "$1"
+instalador=$2
+prefijo_nuevo
+pantalla_nueva
+
+unix() { "$WINE" winepath -u "$1" 2>/dev/null; }
+variable() { "$WINE" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+local_appdata=$(unix "$(variable LOCALAPPDATA)")
+programas=$(unix "$(variable APPDATA)")/Microsoft/Windows/Start\ Menu/Programs
+destino=$local_appdata/Programs/Ostrel
+clave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostrel'
+inicio='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+# A new session: Wine's wineboot, run bare, starts the user's login entries as Windows does.
+inicia_sesion() {
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w
+  "$WINE" wineboot >/dev/null 2>&1
+}
+
+"$WINE" "$instalador" /S
+"$WINESERVER" -w
+for fichero in Ostrel.exe ostrel-lista.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+  platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_es.qm Desinstalar.exe; do
+  [ -f "$destino/$fichero" ] || falla "not installed: $destino/$fichero"
+done
+[ -f "$programas/Ostrel.lnk" ] || falla "no Start menu entry in $programas"
+"$WINE" reg query "$inicio" /v Ostrel 2>/dev/null | grep -qF 'Ostrel.exe" --si-hay-avisos' ||
+  falla "no login entry under $inicio"
+"$WINE" reg query "$clave" /v UninstallString 2>/dev/null | grep -q 'Desinstalar.exe' ||
+  falla "no uninstall entry under $clave"
+
+# The data file the installed program uses, with nothing due yet.
+datos=$destino/Ostrel.DAT
+mkdir -p "$(dirname "$datos")"
+registro_aviso 1 1 2049 3 0 0 "Lejano" >"$datos"
+
+# Login with nothing due: no window, and the session empties by itself.
+inicia_sesion
+timeout 60 "$WINESERVER" -w &
+sesion=$!
+while kill -0 "$sesion" 2>/dev/null; do
+  xdotool search --onlyvisible --name 'Ostrel' >/dev/null 2>&1 &&
+    falla "the login check opened a window with nothing due: $(ventanas_mostradas)"
+  sleep 0.1
+done
+wait "$sesion" || falla "the login check with nothing due did not end within 60 s"
+
+# A notice due in two days: at login the program opens with the alert.
+read -r ano mes dia < <(date -d '+2 days' '+%Y %-m %-d')
+{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 5 0 0 "Pronto"; } >"$datos"
+cp "$datos" "$CARPETA/datos-antes"
+inicia_sesion
+espera_ventana 'Ostrel' 90 >/dev/null
+espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
+"$WINESERVER" -k
+"$WINESERVER" -w
+
+"$WINE" "$destino/Desinstalar.exe" /S
+"$WINESERVER" -w
+for fichero in Ostrel.exe Qt6Core.dll platforms styles translations Desinstalar.exe; do
+  [ ! -e "$destino/$fichero" ] || falla "left behind by the uninstaller: $destino/$fichero"
+done
+[ ! -e "$programas/Ostrel.lnk" ] || falla "Start menu entry left behind"
+! "$WINE" reg query "$inicio" /v Ostrel >/dev/null 2>&1 || falla "login entry left behind"
+! "$WINE" reg query "$clave" >/dev/null 2>&1 || falla "uninstall entry left behind"
+cmp "$CARPETA/datos-antes" "$datos" || falla "the data file $datos did not survive the uninstaller"
+echo "installed, started, uninstalled; the data file survived"
