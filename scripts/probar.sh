@@ -55,6 +55,19 @@ preset() {
     ctest --preset "$nombre" -j"$trabajos" "$@"
 }
 
+# The program for Windows: Qt for mingw-w64 from Debian's qt6-base source (built once per machine
+# and kept outside the clone; its folder is the kit step's last line), then Ostrel.exe, its
+# deploy folder, window tests, real-input smoke, installer and zip, under Wine.
+windows_qt() {
+  OSTREL_KIT_QT=$(tail -n 1 "$logs/kit-windows.log")
+  if [ ! -f "$OSTREL_KIT_QT/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    echo "No Qt kit for Windows: see $logs/kit-windows.log"
+    return 1
+  fi
+  export OSTREL_KIT_QT
+  preset windows-programa
+}
+
 fuzz() {
   cmake --preset fuzz -DOSTREL_WERROR=ON && cmake --build --preset fuzz -j"$trabajos" &&
     mkdir -p build/fuzz/corpus &&
@@ -101,6 +114,8 @@ paso fuzz fuzz
 if [ -f cmake/mingw-w64.cmake ] && grep -q CMAKE_SYSTEM_NAME cmake/mingw-w64.cmake; then
   paso windows preset windows
   paso tidy-windows tidy_windows
+  paso kit-windows scripts/kit-qt-windows.sh
+  paso windows-qt windows_qt
 fi
 
 if [ ${#fallos[@]} -gt 0 ]; then

@@ -2,20 +2,15 @@
 
 #include <exception>
 
-#include "anade_fila.h"
-#include "obj_avisos.h"
-#include "rejilla.h"
+#include "lista_avisos.h"
 
 namespace ostrel {
 
 bool HayAvisosEnLimite(const std::filesystem::path& datos, TFecha hoy) {
   try {
-    TObjAvisos avisos;
-    avisos.Inicializa(MaxAvisos);
-    avisos.Carga(datos, TModoLectura::SoloLectura);
-    TRejilla rejilla;
-    if (!ConstruyeFilas(avisos, rejilla, hoy).empty()) return true;
-    return CuentaEnLimite(rejilla) > 0;
+    TListaAvisos lista([hoy] { return hoy; });
+    const TApertura apertura = lista.Abre(datos, TModoLectura::SoloLectura);
+    return !apertura.Cargada || apertura.FechaIlegible || apertura.EnLimite > 0;
   } catch (const std::exception&) {
     return true;
   }
