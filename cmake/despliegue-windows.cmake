@@ -1,5 +1,5 @@
 # What Ostrel.exe needs beside it on Windows, gathered by `cmake --install` into one flat folder:
-# the two programs, Qt's three DLLs, the windows platform and style plugins, Qt's Spanish
+# the two programs, the licence, Qt's three DLLs, the windows platform and style plugins, Qt's Spanish
 # translation (the buttons of its boxes) and, with MinGW, the gcc runtime DLLs. Qt finds plugins
 # and translations under the executable's folder when it has no qt.conf.
 #
@@ -12,6 +12,7 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 
 install(TARGETS Ostrel ostrel-lista RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 
 foreach(modulo Core Gui Widgets)
   install(FILES $<TARGET_FILE:Qt6::${modulo}> DESTINATION .)

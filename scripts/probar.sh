@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test: the program and its tests, the core
 # under AddressSanitizer + UndefinedBehaviorSanitizer, a bounded fuzzing run, and the Windows
-# build of the core under Wine.
+# build of the core under Wine, and the Windows program (Qt kit built once per machine) under Wine.
 #
 # One line per step; each step's whole output goes to build/logs/<step>.log, which a failing
 # step names. To add a step: paso <name> <command...> (a name fit for a file name).
