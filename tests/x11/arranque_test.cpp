@@ -14,12 +14,11 @@ TEST_F(Arranque, DosAvisosEnElLimiteDanUnPitidoYLaAlerta) {
       Bytes({Aviso(22, 3, 2027, 5, 0, 0, "Due"), Aviso(1, 6, 2027, 5, 0, 0, "Later"),
              Aviso(25, 3, 2027, 10, 0, 0, "Due too")});
   Arranca(datos);
-  const TVentana alerta = Espera(TituloCaja);
+  Espera(TituloCaja);
   // The bell request goes out before the box, so it has reached us by now.
   EXPECT_EQ(FPantalla->Pitidos(), 1);
   FPantalla->Tecla(XK_Return);
   EsperaQueSeCierre(TituloCaja);
-  (void)alerta;
   EsperaPrincipal();
   TerminaConElBoton();
   EXPECT_EQ(FPantalla->Pitidos(), 1) << "only one beep";

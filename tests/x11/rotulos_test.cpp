@@ -81,8 +81,8 @@ std::vector<std::string> Comprueba(const QImage& ventana, const std::vector<TRot
 }
 
 // Waits for the window to show every caption whole; tells each one that never did.
-void EsperaRotulos(TPruebaX11& caso, TPantallaX& pantalla, QRect cliente,
-                   const std::vector<TRotulo>& rotulos, const std::filesystem::path& captura) {
+void EsperaRotulos(TPantallaX& pantalla, QRect cliente, const std::vector<TRotulo>& rotulos,
+                   const std::filesystem::path& captura) {
   QImage ventana;
   std::vector<std::string> fallos;
   EsperaQue(
@@ -94,7 +94,6 @@ void EsperaRotulos(TPruebaX11& caso, TPantallaX& pantalla, QRect cliente,
       5s);
   for (const std::string& fallo : fallos) ADD_FAILURE() << fallo;
   if (!fallos.empty()) ventana.save(captura.c_str());
-  (void)caso;
 }
 
 QRect Dentro(QRect zona, int margen) { return zona.adjusted(margen, margen, -margen, -margen); }
@@ -111,8 +110,7 @@ TEST_F(Rotulos, CabenEnSusControles) {
       {"header, column 2", Dentro(Celda(2, 0), 1), "Repetir cada..."},
       {"header, column 3", Dentro(Celda(3, 0), 1), "Texto del aviso"},
   };
-  EsperaRotulos(*this, *FPantalla, FPantalla->Cliente(FPrincipal), principal,
-                FSalida / "principal.png");
+  EsperaRotulos(*FPantalla, FPantalla->Cliente(FPrincipal), principal, FSalida / "principal.png");
 
   FPantalla->Clic(En(FPrincipal, BotonInsertar));
   const TVentana dialogo = Espera(TituloDialogo);
@@ -129,8 +127,7 @@ TEST_F(Rotulos, CabenEnSusControles) {
       {"listaRepeticion, entry 2", {191, 185 + 26, 65, 13}, "Meses"},
       {"listaRepeticion, entry 3", {191, 185 + 39, 65, 13}, "Años"},
   };
-  EsperaRotulos(*this, *FPantalla, FPantalla->Cliente(dialogo), delDialogo,
-                FSalida / "dialogo.png");
+  EsperaRotulos(*FPantalla, FPantalla->Cliente(dialogo), delDialogo, FSalida / "dialogo.png");
   FPantalla->Tecla(XK_Escape);
   EsperaQueSeCierre(TituloDialogo);
   EsperaPrincipal();
