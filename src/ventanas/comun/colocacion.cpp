@@ -71,8 +71,11 @@ class TColocador : public QObject {
       case QEvent::Move:
       case QEvent::Resize:
         // Before it appears its size may still change (a message box sizes itself as it is
-        // shown); afterwards only a new frame calls for placing it again, never the user.
-        if (FVentana.isVisible() && (!Expuesta(FVentana) || Margenes(FVentana) != FMargenes))
+        // shown); afterwards only a new frame calls for placing it again, never the user. Qt
+        // may tell of the window's first moves before it has learnt the frame: no frame yet is
+        // no new frame.
+        if (FVentana.isVisible() && (!Expuesta(FVentana) || (!Margenes(FVentana).isNull() &&
+                                                             Margenes(FVentana) != FMargenes)))
           Coloca();
         break;
       default:
