@@ -19,7 +19,8 @@ paquetes=(
   fonts-wine
   # the Windows side: cross compiler, resource compiler, Wine to run the tests
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
-  # Qt for Windows, built from Debian's qt6-base source with the host's tools; the installer
+  # Qt for Windows from Debian's qt6-base source with the host's tools; the installer; the
+  # bell watcher of the real-input smoke
   dpkg-dev xz-utils qt6-base-dev-tools nsis x11-xkb-utils
   # screenshots of the real window
   xvfb xauth imagemagick
