@@ -46,8 +46,8 @@ class TListaAvisos {
   TListaAvisos(const TListaAvisos&) = delete;
   TListaAvisos& operator=(const TListaAvisos&) = delete;
 
-  // Loads the data file and builds one row per notice, judged against today. Only a failure
-  // outside the core's own errors is thrown.
+  // Loads the data file and builds one row per notice, judged against today. A failed load
+  // is told in the result, never thrown.
   TApertura Abre(const std::filesystem::path& fichero, TModoLectura modo = TModoLectura::Escritura);
 
   // Whether a notice may be inserted now (asked before the dialog opens).
