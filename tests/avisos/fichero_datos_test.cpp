@@ -236,9 +236,6 @@ TEST_F(CargaInterrumpida, AReadThatFailsAfterThreeRecordsLoadsNone) {
 }
 
 TEST_F(CargaInterrumpida, AFileThatShrinksDuringTheLoadIsReadBeyondItsEnd) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the Linux build cuts the open file short";
-#else
   // Another program cuts the file to two records while the third is about to be read.
   FijaGanchoLectura([&](std::size_t k) {
     if (k == 2) std::filesystem::resize_file(fichero, 2 * TamanoAviso);
@@ -247,7 +244,6 @@ TEST_F(CargaInterrumpida, AFileThatShrinksDuringTheLoadIsReadBeyondItsEnd) {
   const TApertura apertura = lista.Abre(fichero);
   antiguo = antiguo.substr(0, 2 * TamanoAviso);
   CompruebaBloqueada(apertura, "Read beyond end of file");
-#endif
 }
 
 }  // namespace
