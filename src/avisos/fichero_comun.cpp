@@ -72,19 +72,32 @@ bool EsTemporalPropio(const TNombreFichero& candidato, const TNombreFichero& nom
   return true;
 }
 
-std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {
+namespace {
+
+// In the user's data folder, named after the data file's full path: the file name for the
+// user to read, a hash of the whole path so that two files of one name never meet.
+std::filesystem::path RutaPropia(const std::filesystem::path& ruta, std::string_view fin) {
   const std::filesystem::path carpeta = CarpetaDatosUsuario();
   if (carpeta.empty()) return {};
   std::error_code error;
   std::filesystem::path absoluta = std::filesystem::weakly_canonical(ruta, error);
   if (error) absoluta = std::filesystem::absolute(ruta, error);
   const TNombreFichero& texto = absoluta.native();
-  char clave[17];
+  char clave[18];
   std::snprintf(
-      clave, sizeof clave, "%016llx",
+      clave, sizeof clave, ".%016llx",
       static_cast<unsigned long long>(SumaBytes(texto.data(), texto.size() * sizeof(texto[0]))));
-  return carpeta / (Corta(absoluta.filename().native(), 150) + Nativo(".") + Nativo(clave) +
-                    Nativo(".copia"));
+  return carpeta / (Corta(absoluta.filename().native(), 150) + Nativo(clave) + Nativo(fin));
+}
+
+}  // namespace
+
+std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {
+  return RutaPropia(ruta, ".copia");
+}
+
+std::filesystem::path RutaCerrojo(const std::filesystem::path& ruta) {
+  return RutaPropia(ruta, ".cerrojo");
 }
 
 }  // namespace ostrel

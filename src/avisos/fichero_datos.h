@@ -57,6 +57,9 @@ THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* ori
 // own data folder (CarpetaDatosUsuario).
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta);
 
+// The lock file of the data file at ruta, beside that copy (TCerrojoDatos holds it).
+std::filesystem::path RutaCerrojo(const std::filesystem::path& ruta);
+
 // Test seam: called before each step of a save; a non-zero result fails that step with that
 // operating-system error code.
 enum class TPasoGuardado {

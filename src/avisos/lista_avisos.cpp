@@ -5,6 +5,7 @@
 
 #include "anade_fila.h"
 #include "aviso_nuevo.h"
+#include "errores.h"
 #include "ruta_datos.h"
 #include "textos.h"
 
@@ -39,6 +40,12 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   PreparaRejilla();
   FAvisos->Inicializa(FCapacidad);
   TApertura apertura;
+  FOtraCopia = false;
+  FCerrojo.Suelta();
+  if (modo == TModoLectura::Escritura && !FCerrojo.Toma(FFicheroDatos)) {
+    FOtraCopia = apertura.OtraCopia = true;
+    modo = TModoLectura::SoloLectura;
+  }
   try {
     FAvisos->Carga(FFicheroDatos, modo);
   } catch (const std::exception& error) {
@@ -57,6 +64,7 @@ TNegativa TListaAvisos::PuedeInsertar() const {
   // Counts grid rows, which agree with the store's notices.
   if (FRejilla.RowCount() > static_cast<int>(FCapacidad)) return TNegativa::Llena;
   if (FAvisos->GuardadoBloqueado()) return TNegativa::Bloqueada;
+  if (FOtraCopia) return TNegativa::OtraCopia;
   return TNegativa::Ninguna;
 }
 
@@ -79,6 +87,7 @@ TNegativa TListaAvisos::Inserta(TAviso aviso) {
 TNegativa TListaAvisos::PuedeBorrar(int r) const {
   if (r <= 0 || r >= FRejilla.RowCount()) return TNegativa::SinFila;
   if (FAvisos->GuardadoBloqueado()) return TNegativa::Bloqueada;
+  if (FOtraCopia) return TNegativa::OtraCopia;
   return TNegativa::Ninguna;
 }
 
@@ -94,8 +103,19 @@ TNegativa TListaAvisos::Borra(int r) {
 }
 
 void TListaAvisos::Guarda() {
+  if (FOtraCopia) throw TErrorFicheroBloqueado(std::string(TextoOtraCopiaNoGuarda));
   if (!FAvisos->GuardadoBloqueado()) PreparaCarpetaDatos(FFicheroDatos);
   FAvisos->Guarda(FFicheroDatos);
+  FCerrojo.Renueva();
+}
+
+bool TListaAvisos::CambiadoFuera() const {
+  const THuella& leida = FAvisos->Huella();
+  const THuella ahora = HuellaFicheroDatos(FFicheroDatos);
+  // Only what a save would write over counts: a file that is gone loses nothing, and a new
+  // modification time over the same bytes loses nothing either.
+  if (!ahora.Existe) return false;
+  return !leida.Existe || ahora.Tamano != leida.Tamano || ahora.Suma != leida.Suma;
 }
 
 TNuevoDia TListaAvisos::Rejuzga() {

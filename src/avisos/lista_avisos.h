@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aviso.h"
+#include "cerrojo_datos.h"
 #include "fichero_datos.h"
 #include "obj_avisos.h"
 #include "rejilla.h"
@@ -19,10 +20,11 @@ namespace ostrel {
 
 // Why a change is refused before anything is asked of the user.
 enum class TNegativa {
-  Ninguna,   // go ahead
-  SinFila,   // no notice row is meant (the header row, or none)
-  Llena,     // the list already holds FCapacidad notices
-  Bloqueada  // the load failed: no change could ever be saved over that file
+  Ninguna,    // go ahead
+  SinFila,    // no notice row is meant (the header row, or none)
+  Llena,      // the list already holds FCapacidad notices
+  Bloqueada,  // the load failed: no change could ever be saved over that file
+  OtraCopia   // another running copy owns this list: this one only shows it
 };
 
 // What opening the list has to tell the user.
@@ -31,6 +33,7 @@ struct TApertura {
   std::string Error;           // why it failed, for the error box
   bool FechaIlegible = false;  // a notice's date cannot be read; its row is there, unmarked
   std::uint16_t EnLimite = 0;  // rows inside their advance window
+  bool OtraCopia = false;      // another running copy owns the list: opened read-only
 };
 
 // What judging the list against a new day found.
@@ -47,7 +50,8 @@ class TListaAvisos {
   TListaAvisos& operator=(const TListaAvisos&) = delete;
 
   // Loads the data file and builds one row per notice, judged against today. A failed load
-  // is told in the result, never thrown.
+  // is told in the result, never thrown. Opened for writing, the list takes the file's lock
+  // first; when another running copy holds it, the list is opened read-only instead.
   TApertura Abre(const std::filesystem::path& fichero, TModoLectura modo = TModoLectura::Escritura);
 
   // Whether a notice may be inserted now (asked before the dialog opens).
@@ -63,6 +67,9 @@ class TListaAvisos {
   bool NecesitaGuardar() const { return FAvisos->Modificado(); }
   // Writes the store over the data file; throws the core's errors, the list unchanged.
   void Guarda();
+  // Whether something else changed the data file since it was loaded or last saved: it now
+  // holds other bytes, or it is there where there was none. A save would write over that.
+  bool CambiadoFuera() const;
 
   // Judges every row again against today, exactly as a fresh start would: repeating notices
   // roll forward, the modified flag stays as it was. The current cell stays where it was.
@@ -94,6 +101,8 @@ class TListaAvisos {
   TRejilla FRejilla;
   std::vector<int> FFilasIlegibles;
   TFecha FJuzgadaEl{};
+  TCerrojoDatos FCerrojo;
+  bool FOtraCopia = false;
 };
 
 }  // namespace ostrel

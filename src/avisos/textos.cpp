@@ -43,6 +43,31 @@ std::string TextoFicheroEnUso(const std::filesystem::path& fichero) {
   return "Fichero de datos: " + std::string(ruta.begin(), ruta.end());
 }
 
+namespace {
+std::string Utf8(const std::filesystem::path& ruta) {
+  const std::u8string texto = ruta.u8string();
+  return {texto.begin(), texto.end()};
+}
+}  // namespace
+
+std::string TextoOtraCopiaAbierta(const std::filesystem::path& fichero) {
+  return UneMensaje(
+      "Otra copia de Ostrel ya tiene abierta la lista de avisos \"" + Utf8(fichero) + "\".",
+      "Esta copia la abre solo para consultar: aquí no se puede insertar, borrar "
+      "ni guardar.");
+}
+
+std::string TextoCambiadoFuera(const std::filesystem::path& fichero) {
+  std::string opciones = "Sobrescribir: se guarda esta lista y se pierden los cambios del otro.";
+  opciones += SaltoMensaje;
+  opciones += "Conservar la otra: se termina sin guardar y se pierden los cambios hechos aquí.";
+  opciones += SaltoMensaje;
+  opciones += "Cancelar: no se guarda nada y el programa sigue abierto.";
+  return UneMensaje("El fichero de datos \"" + Utf8(fichero) +
+                        "\" ha cambiado desde que se abrió: otro programa lo ha modificado.",
+                    opciones);
+}
+
 std::string TextoConfirmacionBorrado(const TRejilla& rejilla, int fila) {
   std::string texto = "¿Borro el aviso?";
   texto += SaltoMensaje;

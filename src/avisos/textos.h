@@ -48,4 +48,16 @@ inline constexpr std::string_view TextoLlenoSegundo = "Amplie el máximo de avis
 inline constexpr std::string_view TextoNoDisponible = "Opción aún no disponible.";
 inline constexpr std::string_view TituloAplicacion = "Ostrel";
 
+// A second running copy on the same list.
+std::string TextoOtraCopiaAbierta(const std::filesystem::path& fichero);
+inline constexpr std::string_view TextoOtraCopia =
+    "Esta lista de avisos está abierta en otra copia de Ostrel: aquí solo se puede consultar.";
+inline constexpr std::string_view TextoOtraCopiaNoGuarda =
+    "Esta lista de avisos está abierta en otra copia de Ostrel: esta copia no la guarda";
+
+// The data file changed behind the program's back; the question's buttons.
+std::string TextoCambiadoFuera(const std::filesystem::path& fichero);
+inline constexpr std::string_view TextoSobrescribir = "Sobrescribir";
+inline constexpr std::string_view TextoConservarOtra = "Conservar la otra";
+
 }  // namespace ostrel

@@ -36,6 +36,20 @@ TCarpetaTemporal::TCarpetaTemporal() {
 }
 #endif
 
+namespace {
+
+// Every test program has a per-user data folder of its own, where a list's lock file and an
+// in-place save's copy go: never the real one of whoever runs the tests.
+const struct TDatosUsuarioPropios {
+  TCarpetaTemporal Carpeta;
+  TDatosUsuarioPropios() {
+    FijaEntorno("XDG_DATA_HOME", Carpeta.Ruta());
+    FijaEntorno("LOCALAPPDATA", Carpeta.Ruta());
+  }
+} DatosUsuarioPropios;
+
+}  // namespace
+
 TCarpetaTemporal::~TCarpetaTemporal() {
   std::error_code ignorado;
   std::filesystem::permissions(FRuta, std::filesystem::perms::all, ignorado);

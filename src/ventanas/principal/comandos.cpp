@@ -23,6 +23,9 @@ void TfrmPrgOstrel::MuestraNegativa(TNegativa negativa) {
     case TNegativa::Bloqueada:
       Mensaje(TextoCajaError(TextoFicheroBloqueado));
       break;
+    case TNegativa::OtraCopia:
+      Mensaje(TextoOtraCopia);
+      break;
     case TNegativa::Ninguna:
     case TNegativa::SinFila:
       break;

@@ -116,6 +116,7 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& programa) {
   MuestraTotal();
   // Told once, after every row and the total are in place.
   if (apertura.FechaIlegible) MuestraCajaError(TextoErrorFecha);
+  if (apertura.OtraCopia) Mensaje(TextoOtraCopiaAbierta(FLista.FicheroDatos()));
 }
 
 void TfrmPrgOstrel::MuestraTotal() {
@@ -128,7 +129,7 @@ void TfrmPrgOstrel::ActualizaRejilla() { gridAvisos->Sincroniza(); }
 
 void TfrmPrgOstrel::btnTerminarClick() {
   Protege([&] {
-    if (FLista.NecesitaGuardar()) FLista.Guarda();
+    if (FLista.NecesitaGuardar() && !Guarda()) return;
     FTerminando = true;
     close();
     FTerminando = false;
@@ -209,7 +210,29 @@ bool TfrmPrgOstrel::PreguntaGuardar() {
   ColocaAlMostrar(caja, CentradoEnPantalla());
   const int respuesta = caja.exec();
   if (respuesta == QMessageBox::Cancel) return false;
-  if (respuesta == QMessageBox::Yes) FLista.Guarda();
+  return respuesta == QMessageBox::No || Guarda();
+}
+
+// Saves, unless the data file changed behind our back and the user, asked, keeps the other
+// version (true: the window may close, nothing written) or cancels (false: it stays open).
+bool TfrmPrgOstrel::Guarda() {
+  if (FLista.CambiadoFuera()) {
+    QMessageBox caja(QMessageBox::Warning, QTexto(TituloAplicacion),
+                     QTextoMensaje(TextoCambiadoFuera(FLista.FicheroDatos())),
+                     QMessageBox::NoButton, this);
+    caja.setTextFormat(Qt::PlainText);
+    QPushButton* sobrescribir =
+        caja.addButton(QTexto(TextoSobrescribir), QMessageBox::DestructiveRole);
+    QPushButton* conservar = caja.addButton(QTexto(TextoConservarOtra), QMessageBox::RejectRole);
+    QPushButton* cancelar = caja.addButton(QMessageBox::Cancel);
+    caja.setDefaultButton(cancelar);
+    caja.setEscapeButton(cancelar);
+    ColocaAlMostrar(caja, CentradoEnPantalla());
+    caja.exec();
+    if (caja.clickedButton() == conservar) return true;
+    if (caja.clickedButton() != sobrescribir) return false;
+  }
+  FLista.Guarda();
   return true;
 }
 

@@ -71,6 +71,7 @@ class TfrmPrgOstrel : public QWidget {
   void AvisaEnLimite();
   void CompruebaNuevoDia();
   bool PreguntaGuardar();
+  bool Guarda();
   void MuestraNegativa(TNegativa negativa);
 
   TListaAvisos FLista;

@@ -162,6 +162,7 @@ TEST_F(Raton, TheMenuHoldsItsThreeItemsInOrder) {
 TEST_F(Raton, ScrollingKeepsTheHeaderRowOnTop) {
   std::vector<ostrel::TAviso> avisos(60, Aviso(1, 5, 2024, 5, false, 0, 0, "Lejos"));
   carpeta.Escribe(avisos);
+  ventana.reset();  // one window at a time owns the list
   ventana = Abre(carpeta);
   Muestra(*ventana);
   Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->setFocus();

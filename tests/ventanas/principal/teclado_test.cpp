@@ -96,6 +96,7 @@ TEST_F(Teclado, EnterOnARowAndDeleteOnAnEmptyListDoNothing) {
   EXPECT_EQ(ventana->Avisos().NumAvisos(), 2);
 
   carpeta.Escribe({});
+  ventana.reset();  // one window at a time owns the list
   ventana = Abre(carpeta);
   Muestra(*ventana);
   rejilla = static_cast<QTableView*>(Enfoca("gridAvisos"));

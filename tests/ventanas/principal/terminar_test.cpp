@@ -103,6 +103,7 @@ TEST_F(Terminar, CloseBoxWithChangesAsksAndFollowsTheAnswer) {
     SCOPED_TRACE(caso.respuesta);
     carpeta.Escribe(
         {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(6, 3, 2024, 0, true, 1, 1, "Semanal")});
+    ventana.reset();  // one window at a time owns the list
     ventana = Abre(carpeta);
     Muestra(*ventana);
     Cambia();
