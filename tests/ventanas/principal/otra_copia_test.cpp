@@ -1,0 +1,128 @@
+// The window on a list another copy holds, and on a data file changed behind its back: it says
+// so, asks where something would be lost, and does what the user answers.
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "apoyo_ventana.h"
+#include "avisos/textos.h"
+#include "controles.h"
+#include "modal.h"
+#include "ventanas/comun/qtexto.h"
+
+namespace prueba {
+namespace {
+
+class OtraCopia : public TPruebaVentana {
+ protected:
+  void SetUp() override {
+    carpeta.Escribe(
+        {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(1, 7, 2024, 5, false, 0, 0, "Julio")});
+    antes = carpeta.Bytes();
+  }
+  void TearDown() override {
+    segunda.reset();
+    primera.reset();
+    TPruebaVentana::TearDown();
+  }
+  TCarpetaPrograma carpeta;
+  std::string antes;
+  std::unique_ptr<ostrel::TfrmPrgOstrel> primera, segunda;
+};
+
+TEST_F(OtraCopia, ASecondWindowOnTheListSaysSoAndChangesNothing) {
+  ASSERT_EQ(ModalesDurante([&] { primera = Abre(carpeta); }), 0);
+  QStringList vistas;
+  const int cajas = ModalesDurante([&] { segunda = Abre(carpeta); },
+                                   [&](QWidget* caja) {
+                                     vistas << TextoDeCaja(caja);
+                                     PulsaBoton(caja, "OK");
+                                   });
+  ASSERT_EQ(cajas, 1);
+  EXPECT_EQ(vistas[0], ostrel::QTextoMensaje(ostrel::TextoOtraCopiaAbierta(carpeta.Datos())));
+  EXPECT_EQ(segunda->Lista().NumAvisos(), 2);
+  Muestra(*segunda);
+
+  // Insert and delete say why they do nothing; Terminar closes without writing.
+  vistas.clear();
+  ModalesDurante(
+      [&] { QTest::mouseClick(Control<QPushButton>(*segunda, "btnInsertar"), Qt::LeftButton); },
+      [&](QWidget* caja) {
+        vistas << TextoDeCaja(caja);
+        PulsaBoton(caja, "OK");
+      });
+  PulsaCelda(*segunda, Qt::LeftButton, 0, 1);
+  ModalesDurante([&] { segunda->popBorrarClick(); },
+                 [&](QWidget* caja) {
+                   vistas << TextoDeCaja(caja);
+                   PulsaBoton(caja, "OK");
+                 });
+  const QString negativa = ostrel::QTexto(ostrel::TextoOtraCopia);
+  EXPECT_EQ(vistas, QStringList({negativa, negativa}));
+  EXPECT_EQ(segunda->Lista().NumAvisos(), 2);
+  QTest::mouseClick(Control<QPushButton>(*segunda, "btnTerminar"), Qt::LeftButton);
+  EXPECT_FALSE(segunda->isVisible());
+  EXPECT_EQ(carpeta.Bytes(), antes);
+}
+
+// Terminar after a change, with the data file changed meanwhile by something else.
+TEST_F(OtraCopia, TerminarAsksWhenTheFileChangedBehindItsBack) {
+  const std::vector<ostrel::TAviso> deOtro = {
+      Aviso(5, 5, 2024, 0, false, 0, 0, "De otro programa")};
+  struct {
+    const char* boton;
+    bool abierta;
+    bool quedaElOtro;
+  } const casos[] = {
+      {"Cancelar", true, true},
+      {"Conservar la otra", false, true},
+      {"Sobrescribir", false, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.boton);
+    carpeta.Escribe(
+        {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(1, 7, 2024, 5, false, 0, 0, "Julio")});
+    primera.reset();
+    primera = Abre(carpeta);
+    Muestra(*primera);
+    ASSERT_EQ(primera->Lista().Borra(1), ostrel::TNegativa::Ninguna);
+    carpeta.Escribe(deOtro);
+    const std::string delOtro = carpeta.Bytes();
+    QStringList vistas;
+    const int cajas = ModalesDurante(
+        [&] { QTest::mouseClick(Control<QPushButton>(*primera, "btnTerminar"), Qt::LeftButton); },
+        [&](QWidget* caja) {
+          vistas << TextoDeCaja(caja);
+          if (caso.boton == std::string("Cancelar"))
+            PulsaBotonEstandar(caja, QMessageBox::Cancel);
+          else
+            PulsaBoton(caja, caso.boton);
+        });
+    ASSERT_EQ(cajas, 1);
+    EXPECT_EQ(vistas[0], ostrel::QTextoMensaje(ostrel::TextoCambiadoFuera(carpeta.Datos())));
+    EXPECT_EQ(primera->isVisible(), caso.abierta);
+    EXPECT_EQ(carpeta.Bytes() == delOtro, caso.quedaElOtro);
+    EXPECT_EQ(primera->Lista().NecesitaGuardar(), caso.quedaElOtro);
+  }
+}
+
+// With no change behind its back, Terminar saves without a question, as ever.
+TEST_F(OtraCopia, TerminarAsksNothingWhenTheFileIsAsLoaded) {
+  primera = Abre(carpeta);
+  Muestra(*primera);
+  ASSERT_EQ(primera->Lista().Borra(1), ostrel::TNegativa::Ninguna);
+  carpeta.Escribe({Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"),
+                   Aviso(1, 7, 2024, 5, false, 0, 0, "Julio")});  // same bytes
+  EXPECT_EQ(ModalesDurante([&] {
+              QTest::mouseClick(Control<QPushButton>(*primera, "btnTerminar"), Qt::LeftButton);
+            }),
+            0);
+  EXPECT_FALSE(primera->isVisible());
+  EXPECT_NE(carpeta.Bytes(), antes);
+}
+
+}  // namespace
+}  // namespace prueba
