@@ -5,22 +5,14 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "aviso_prueba.h"
 #include "proceso.h"
 
 namespace ostrel::x11 {
 
 TAviso Aviso(int dia, int mes, int ano, int antelacion, int repeticion, int unidad,
              const std::string& texto) {
-  TAviso aviso{};
-  aviso.Dia = static_cast<std::uint16_t>(dia);
-  aviso.Mes = static_cast<std::uint16_t>(mes);
-  aviso.Ano = static_cast<std::uint16_t>(ano);
-  aviso.Antelacion = static_cast<std::uint8_t>(antelacion);
-  aviso.Repetir = repeticion > 0 ? 1 : 0;
-  aviso.Repeticion = static_cast<std::uint8_t>(repeticion);
-  aviso.Unidad = static_cast<std::uint8_t>(unidad);
-  PonTextoAviso(aviso, texto);
-  return aviso;
+  return prueba::Aviso(dia, mes, ano, antelacion, repeticion > 0, repeticion, unidad, texto);
 }
 
 std::string Bytes(const std::vector<TAviso>& avisos) {
