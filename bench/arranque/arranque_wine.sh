@@ -16,6 +16,10 @@ mkdir "$CARPETA/bench"
 cp "$ostrel" "$vacio" "$CARPETA/bench/"
 ostrel=$CARPETA/bench/$(basename "$ostrel")
 vacio=$CARPETA/bench/$(basename "$vacio")
+# Stripped, as the deployed Ostrel.exe is: the build's debug sections are mapped with the image
+# (20 MB for Ostrel's against 1 MB for the bare window's) and would be timed with it.
+strip=${STRIP:-x86_64-w64-mingw32-strip}
+if command -v "$strip" >/dev/null; then "$strip" "$ostrel" "$vacio"; fi
 
 # 150 notices around today, as the Linux benchmark writes them: due, expired, ordinary, and
 # repeating ones that roll forward.
