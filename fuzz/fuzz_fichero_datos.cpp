@@ -35,6 +35,8 @@ const std::filesystem::path& Carpeta() {
                           : std::filesystem::temp_directory_path();
     auto ruta = base / ("ostrel-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(ruta);
+    // The list's lock file goes to a per-user data folder of the fuzzer's own.
+    ::setenv("XDG_DATA_HOME", (ruta / "usuario").c_str(), 1);
     std::atexit([] {
       std::error_code ignorado;
       std::filesystem::remove_all(Carpeta(), ignorado);

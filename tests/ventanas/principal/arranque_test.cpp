@@ -153,12 +153,11 @@ void CompruebaFicheroDeSoloLectura() {
   EXPECT_EQ(carpeta.Bytes(), antes);
 }
 
-// Root ignores file permissions: then the same case runs again as "nobody", in a child.
+// The file's own rights decide, for root too, who passes every access check: the case runs in
+// this process and, as root, again as "nobody", in a child.
 TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
-  if (::geteuid() != 0) {
-    CompruebaFicheroDeSoloLectura();
-    return;
-  }
+  CompruebaFicheroDeSoloLectura();
+  if (::geteuid() != 0 || HasFailure()) return;
   ASSERT_EQ(std::getenv("OSTREL_PRUEBA_SIN_ROOT"), nullptr) << "child still runs as root";
   // A copy of this test program where that user can reach it, whatever folder it was built in.
   TCarpetaPrograma carpeta;
