@@ -35,9 +35,10 @@ struct THuella {
 // that it could block), throws TErrorFicheroBloqueado before anything is read; other failures
 // TErrorEntradaSalida. Opened for writing, it first puts right what an interrupted save of
 // this program left: an in-place save is completed from its copy, and stale temporary files
-// beside the file are removed.
+// beside the file are removed (*completado tells whether a save was completed).
 std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, std::size_t maximo,
-                            TModoLectura modo, THuella* huella = nullptr);
+                            TModoLectura modo, THuella* huella = nullptr,
+                            bool* completado = nullptr);
 
 // The data file as it is now, without changing it.
 THuella HuellaFicheroDatos(const std::filesystem::path& ruta);

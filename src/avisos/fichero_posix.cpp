@@ -354,8 +354,10 @@ THuella EnSitio(const std::filesystem::path& destino, int fd, const struct stat&
 }
 
 // What an interrupted save left: the copy of an in-place save is written over the file (the
-// user asked for that save), and this program's temporary files beside it are removed.
-void Repara(const std::filesystem::path& destino, int fd) {
+// user asked for that save), and this program's temporary files beside it are removed. True
+// when a save was completed.
+bool Repara(const std::filesystem::path& destino, int fd) {
+  bool completado = false;
   if (fd >= 0) {
     const std::filesystem::path copia = RutaCopiaGuardado(destino);
     TDescriptor origen(copia.empty() ? -1 : ::open(copia.c_str(), O_RDONLY | SinEsperas));
@@ -365,12 +367,13 @@ void Repara(const std::filesystem::path& destino, int fd) {
       if (!LeeResto(origen.Fd(), bytes) || !ReescribeEnSitio(fd, bytes))
         throw TErrorEntradaSalida(CodigoDeErrno(errno), TextoCopiaGuardada(copia));
       ::unlink(copia.c_str());
+      completado = true;
     }
   }
   const TNombreFichero nombre = destino.filename().native();
   const std::filesystem::path carpeta = Carpeta(destino);
   DIR* dir = ::opendir(carpeta.c_str());
-  if (!dir) return;
+  if (!dir) return completado;
   while (const dirent* entrada = ::readdir(dir)) {
     if (!EsTemporalPropio(entrada->d_name, nombre)) continue;
     struct stat datos {};
@@ -379,6 +382,7 @@ void Repara(const std::filesystem::path& destino, int fd) {
       ::unlinkat(::dirfd(dir), entrada->d_name, 0);
   }
   ::closedir(dir);
+  return completado;
 }
 
 }  // namespace
@@ -387,15 +391,17 @@ void FijaGanchoGuardado(TGanchoGuardado gancho) { GanchoGuardado = std::move(gan
 void FijaGanchoLectura(TGanchoLectura gancho) { GanchoLectura = std::move(gancho); }
 
 std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, std::size_t maximo,
-                            TModoLectura modo, THuella* huella) {
+                            TModoLectura modo, THuella* huella, bool* completado) {
   if (huella) *huella = {};
+  if (completado) *completado = false;
   const bool escritura = modo == TModoLectura::Escritura;
   const std::filesystem::path final = DestinoFinal(ruta);
   struct stat datos {};
   if (::stat(final.c_str(), &datos) == 0 && S_ISDIR(datos.st_mode)) return SinFichero;
   TDescriptor fichero(AbreNormal(ruta, final, escritura ? O_RDWR : O_RDONLY, datos));
   if (escritura) {
-    Repara(final, fichero.Fd());
+    const bool hecho = Repara(final, fichero.Fd());
+    if (completado) *completado = hecho;
     if (fichero.Fd() >= 0 && ::fstat(fichero.Fd(), &datos) != 0) Falla(errno);
   }
   if (fichero.Fd() < 0) return SinFichero;

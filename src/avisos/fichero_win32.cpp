@@ -322,7 +322,8 @@ THuella EnSitio(const std::filesystem::path& destino, HANDLE asa, const std::str
   throw TErrorEntradaSalida(CodigoDeErrorWindows(error), TextoCopiaGuardada(copia));
 }
 
-void Repara(const std::filesystem::path& destino, HANDLE asa) {
+bool Repara(const std::filesystem::path& destino, HANDLE asa) {
+  bool completado = false;
   if (asa != INVALID_HANDLE_VALUE) {
     const std::filesystem::path copia = RutaCopiaGuardado(destino);
     TAsa origen(copia.empty() ? INVALID_HANDLE_VALUE
@@ -335,19 +336,21 @@ void Repara(const std::filesystem::path& destino, HANDLE asa) {
                                   TextoCopiaGuardada(copia));
       origen.Suelta();
       ::DeleteFileW(copia.c_str());
+      completado = true;
     }
   }
   const TNombreFichero nombre = destino.filename().native();
   const std::filesystem::path patron = Carpeta(destino) / (PrefijoTemporal(nombre) + L"*");
   WIN32_FIND_DATAW hallado{};
   const HANDLE busqueda = ::FindFirstFileW(patron.c_str(), &hallado);
-  if (busqueda == INVALID_HANDLE_VALUE) return;
+  if (busqueda == INVALID_HANDLE_VALUE) return completado;
   do {
     if (!(hallado.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
         EsTemporalPropio(hallado.cFileName, nombre))
       ::DeleteFileW((Carpeta(destino) / hallado.cFileName).c_str());
   } while (::FindNextFileW(busqueda, &hallado));
   ::FindClose(busqueda);
+  return completado;
 }
 
 }  // namespace
@@ -356,14 +359,19 @@ void FijaGanchoGuardado(TGanchoGuardado gancho) { GanchoGuardado = std::move(gan
 void FijaGanchoLectura(TGanchoLectura gancho) { GanchoLectura = std::move(gancho); }
 
 std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, std::size_t maximo,
-                            TModoLectura modo, THuella* huella) {
+                            TModoLectura modo, THuella* huella, bool* completado) {
   if (huella) *huella = {};
+  if (completado) *completado = false;
   const DWORD atributos = ::GetFileAttributesW(ruta.c_str());
   if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY))
     return SinFichero;
   const bool escritura = modo == TModoLectura::Escritura;
   TAsa fichero(AbreNormal(ruta, escritura ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ));
-  if (escritura) Repara(fichero.Valida() ? RutaFinal(fichero.Asa(), ruta) : ruta, fichero.Asa());
+  if (escritura) {
+    const bool hecho =
+        Repara(fichero.Valida() ? RutaFinal(fichero.Asa(), ruta) : ruta, fichero.Asa());
+    if (completado) *completado = hecho;
+  }
   if (!fichero.Valida()) return SinFichero;
   LARGE_INTEGER tamano{};
   if (!::GetFileSizeEx(fichero.Asa(), &tamano)) FallaUltimo();

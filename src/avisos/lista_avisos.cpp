@@ -55,6 +55,7 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
     return apertura;
   }
   ConstruyeFilas();
+  apertura.GuardadoCompletado = FAvisos->GuardadoCompletado();
   apertura.FechaIlegible = !FFilasIlegibles.empty();
   apertura.EnLimite = CuentaEnLimite();
   return apertura;

@@ -29,11 +29,12 @@ enum class TNegativa {
 
 // What opening the list has to tell the user.
 struct TApertura {
-  bool Cargada = true;         // false: the load failed; the list stays empty and barred
-  std::string Error;           // why it failed, for the error box
-  bool FechaIlegible = false;  // a notice's date cannot be read; its row is there, unmarked
-  std::uint16_t EnLimite = 0;  // rows inside their advance window
-  bool OtraCopia = false;      // another running copy owns the list: opened read-only
+  bool Cargada = true;              // false: the load failed; the list stays empty and barred
+  std::string Error;                // why it failed, for the error box
+  bool FechaIlegible = false;       // a notice's date cannot be read; its row is there, unmarked
+  std::uint16_t EnLimite = 0;       // rows inside their advance window
+  bool OtraCopia = false;           // another running copy owns the list: opened read-only
+  bool GuardadoCompletado = false;  // a save a crash had cut short was completed first
 };
 
 // What judging the list against a new day found.

@@ -16,7 +16,8 @@ void TObjAvisos::Inicializa(std::uint16_t n) {
 void TObjAvisos::Carga(const std::filesystem::path& ruta, TModoLectura modo) {
   Inicializa(FCapacidad);
   try {
-    const std::size_t leidos = LeeFicheroDatos(ruta, FLista, FCapacidad, modo, &FHuella);
+    const std::size_t leidos =
+        LeeFicheroDatos(ruta, FLista, FCapacidad, modo, &FHuella, &FGuardadoCompletado);
     if (leidos == SinFichero) return;
     FNumAvisos = static_cast<std::uint16_t>(leidos);
     FModificado = false;

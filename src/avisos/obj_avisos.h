@@ -31,6 +31,8 @@ class TObjAvisos {
   bool GuardadoBloqueado() const { return FGuardadoBloqueado; }
   // The data file as the last Carga read it or the last Guarda wrote it.
   const THuella& Huella() const { return FHuella; }
+  // The last Carga first completed a save that a crash had cut short.
+  bool GuardadoCompletado() const { return FGuardadoCompletado; }
 
   // Slot i, 1..MaxAvisos, open for in-place changes; these do not mark the store modified.
   TAviso& Aviso(std::uint16_t i) { return FLista[i - 1]; }
@@ -43,6 +45,7 @@ class TObjAvisos {
   std::uint16_t FNumAvisos = 0;
   bool FGuardadoBloqueado = false;
   THuella FHuella;
+  bool FGuardadoCompletado = false;
 };
 
 }  // namespace ostrel

@@ -57,6 +57,11 @@ std::string TextoOtraCopiaAbierta(const std::filesystem::path& fichero) {
       "ni guardar.");
 }
 
+std::string TextoGuardadoCompletado(const std::filesystem::path& fichero) {
+  return "El último guardado de la lista de avisos \"" + Utf8(fichero) +
+         "\" quedó a medias; se ha terminado ahora con la copia que lo guardaba entero.";
+}
+
 std::string TextoCambiadoFuera(const std::filesystem::path& fichero) {
   std::string opciones = "Sobrescribir: se guarda esta lista y se pierden los cambios del otro.";
   opciones += SaltoMensaje;

@@ -55,6 +55,9 @@ inline constexpr std::string_view TextoOtraCopia =
 inline constexpr std::string_view TextoOtraCopiaNoGuarda =
     "Esta lista de avisos está abierta en otra copia de Ostrel: esta copia no la guarda";
 
+// A save that a crash had cut short, completed at the start from its copy.
+std::string TextoGuardadoCompletado(const std::filesystem::path& fichero);
+
 // The data file changed behind the program's back; the question's buttons.
 std::string TextoCambiadoFuera(const std::filesystem::path& fichero);
 inline constexpr std::string_view TextoSobrescribir = "Sobrescribir";

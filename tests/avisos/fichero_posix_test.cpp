@@ -279,6 +279,7 @@ TEST_F(FicheroPosix, AKillDuringAnInPlaceSaveIsMendedAtTheNextStart) {
   auto siguiente = std::make_unique<TObjAvisos>();
   siguiente->Inicializa(MaxAvisos);
   siguiente->Carga(fichero);
+  EXPECT_TRUE(siguiente->GuardadoCompletado());
   EXPECT_EQ(siguiente->NumAvisos(), 3);
   EXPECT_EQ(LeeBytes(fichero), nuevos);
   EXPECT_EQ(LeeBytes(carpeta / "Otro.DAT"), nuevos);

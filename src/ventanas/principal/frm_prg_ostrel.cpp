@@ -116,6 +116,7 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& programa) {
   MuestraTotal();
   // Told once, after every row and the total are in place.
   if (apertura.FechaIlegible) MuestraCajaError(TextoErrorFecha);
+  if (apertura.GuardadoCompletado) Mensaje(TextoGuardadoCompletado(FLista.FicheroDatos()));
   if (apertura.OtraCopia) Mensaje(TextoOtraCopiaAbierta(FLista.FicheroDatos()));
 }
 

@@ -15,9 +15,12 @@
 #include <fstream>
 
 #include "apoyo_ventana.h"
+#include "avisos/fichero_datos.h"
 #include "avisos/rejilla.h"
+#include "avisos/textos.h"
 #include "controles.h"
 #include "modal.h"
+#include "ventanas/comun/qtexto.h"
 #include "ventanas/principal/rejilla_avisos.h"
 
 namespace prueba {
@@ -257,6 +260,30 @@ TEST_F(Arranque, LayoutOfTheWindow) {
       Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(1, 0).left(),
       Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos")->RectanguloCelda(0, 0).right() + 2);
   ventana->close();
+}
+
+// A save rewriting the file in place was cut short: its copy of the whole list is there at the
+// next start, which completes the save, shows the list it wrote and says so.
+TEST_F(Arranque, ASaveCutShortIsCompletedAtStartAndTold) {
+  TCarpetaPrograma carpeta;
+  carpeta.Escribe(
+      {Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"), Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos")});
+  const std::string lista = carpeta.Bytes().substr(0, 262);
+  const std::filesystem::path copia = ostrel::RutaCopiaGuardado(carpeta.Datos());
+  std::filesystem::create_directories(copia.parent_path());
+  std::ofstream(copia, std::ios::binary) << lista;
+  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
+  QStringList vistas;
+  const int cajas = ModalesDurante([&] { ventana = Abre(carpeta); },
+                                   [&](QWidget* caja) {
+                                     vistas << TextoDeCaja(caja);
+                                     PulsaBoton(caja, "OK");
+                                   });
+  ASSERT_EQ(cajas, 1);
+  EXPECT_EQ(vistas[0], ostrel::QTextoMensaje(ostrel::TextoGuardadoCompletado(carpeta.Datos())));
+  EXPECT_EQ(ventana->Rejilla().RowCount(), 2);
+  EXPECT_EQ(carpeta.Bytes(), lista);
+  EXPECT_FALSE(std::filesystem::exists(copia));
 }
 
 }  // namespace
