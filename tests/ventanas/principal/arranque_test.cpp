@@ -286,5 +286,37 @@ TEST_F(Arranque, ASaveCutShortIsCompletedAtStartAndTold) {
   EXPECT_FALSE(std::filesystem::exists(copia));
 }
 
+// A FIFO where the data file should be: refused at once with a message naming it, never
+// opened so that it could block; the window starts empty, and nothing is ever written there.
+TEST_F(Arranque, AFifoAtTheDataPathIsRefusedAndTheWindowStartsEmpty) {
+  TCarpetaPrograma carpeta;
+  ASSERT_EQ(::mkfifo(carpeta.Datos().c_str(), 0666), 0);
+  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
+  QStringList vistas;
+  const int cajas = ModalesDurante([&] { ventana = Abre(carpeta); },
+                                   [&](QWidget* caja) {
+                                     vistas << TextoDeCaja(caja);
+                                     PulsaBoton(caja, "OK");
+                                   });
+  ASSERT_EQ(cajas, 1);
+  EXPECT_EQ(vistas[0],
+            ostrel::QTexto(
+                ostrel::TextoNoEsFichero(carpeta.Datos(), "una tubería con nombre (FIFO)") + "."));
+  EXPECT_EQ(ventana->Rejilla().RowCount(), 1);
+  EXPECT_TRUE(ventana->Avisos().GuardadoBloqueado());
+  Muestra(*ventana);
+  vistas.clear();
+  ModalesDurante(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
+      [&](QWidget* caja) {
+        vistas << TextoDeCaja(caja);
+        PulsaBoton(caja, "OK");
+      });
+  EXPECT_EQ(vistas.size(), 1);  // the refusal, no dialog
+  QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_TRUE(std::filesystem::is_fifo(carpeta.Datos()));
+}
+
 }  // namespace
 }  // namespace prueba
