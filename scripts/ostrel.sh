@@ -19,7 +19,8 @@ command -v update-desktop-database >/dev/null &&
 
 # Where the installed copy keeps its notices; notices an older version of this script left
 # beside the program in build/ move there the first time.
-datos=$("$prefijo/bin/ostrel-lista" 2>&1 >/dev/null | sed -n 's/^Fichero de datos: //p')
+# (A file it cannot read is not this script's to judge: the program says what is wrong with it.)
+datos=$("$prefijo/bin/ostrel-lista" 2>&1 >/dev/null | sed -n 's/^Fichero de datos: //p') || true
 anterior=build/ostrel/src/ostrel/Ostrel.DAT
 if [ -n "$datos" ] && [ ! -e "$datos" ] && [ -s "$anterior" ]; then
   mkdir -p -m 700 "$(dirname "$datos")"

@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
   }
   const ostrel::TFecha dia = hoy ? *hoy : ostrel::HoyLocal();
   try {
-    // Nothing saved yet means nothing due; a file named by the user must exist.
-    if (modo == TSalida::SiHayAvisos && propio && !std::filesystem::exists(*fichero)) return 1;
-    ostrel::CompruebaFicheroDatos(*fichero);
+    // The program's own file not saved yet is an empty list, as the program shows it; a file
+    // named by the user must exist, so that a typo does not look like an empty list.
+    if (!propio || std::filesystem::exists(*fichero)) ostrel::CompruebaFicheroDatos(*fichero);
     switch (modo) {
       case TSalida::Listado:
         std::cout << ostrel::ListadoAvisos(*fichero, dia);
