@@ -1,9 +1,9 @@
 #include "fuentes_propias.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -55,11 +55,15 @@ int IdProceso() {
 #endif
 }
 
-std::string Lee(const std::filesystem::path& ruta) {
-  std::ifstream fichero(ruta, std::ios::binary);
-  std::ostringstream texto;
-  texto << fichero.rdbuf();
-  return texto.str();
+// Whether the file holds exactly `texto`. Read with the C library: the first iostream of the
+// process would set up its locale machinery, a good part of this whole set-up's time.
+bool DiceYa(const std::filesystem::path& ruta, const std::string& texto) {
+  std::FILE* fichero = std::fopen(ruta.string().c_str(), "rb");
+  if (!fichero) return false;
+  std::string leido(texto.size() + 1, '\0');
+  const std::size_t leidos = std::fread(leido.data(), 1, leido.size(), fichero);
+  std::fclose(fichero);
+  return leidos == texto.size() && leido.compare(0, leidos, texto) == 0;
 }
 
 }  // namespace
@@ -124,7 +128,7 @@ std::filesystem::path EscribeConfiguracionFuentes(const TFicherosFuentes& ficher
                                                   const std::filesystem::path& carpeta) {
   const std::filesystem::path ruta = carpeta / "fonts.conf";
   const std::string texto = TextoConfiguracionFuentes(ficheros, carpeta / "cache");
-  if (EsFichero(ruta) && Lee(ruta) == texto) return ruta;
+  if (DiceYa(ruta, texto)) return ruta;
   std::error_code error;
   std::filesystem::create_directories(carpeta / "cache", error);
   if (error) return {};
