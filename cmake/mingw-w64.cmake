@@ -27,6 +27,7 @@ find_program(OSTREL_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(OSTREL_WINE)
   # No display: the first start builds the prefix (no Mono, no Gecko) without any window.
   # A UTF-8 locale lets Wine give any Windows file name a Unix one, whatever the caller's.
+  # The tests' QT_* settings are passed on under the names Wine lets through.
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${CMAKE_COMMAND} -E env
       --unset=DISPLAY --unset=WAYLAND_DISPLAY
@@ -34,5 +35,5 @@ if(OSTREL_WINE)
       WINEPREFIX=${CMAKE_BINARY_DIR}/wine
       WINEDEBUG=-all
       "WINEDLLOVERRIDES=mscoree,mshtml="
-      ${OSTREL_WINE})
+      sh ${CMAKE_CURRENT_LIST_DIR}/wine-con-qt.sh ${OSTREL_WINE})
 endif()

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+
+#include "carpeta_temporal.h"
 
 namespace {
 
@@ -12,13 +15,15 @@ namespace fs = std::filesystem;
 class RutaFuente : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string plantilla = (fs::temp_directory_path() / "ostrel-fuente-XXXXXX");
-    ASSERT_NE(::mkdtemp(plantilla.data()), nullptr);
-    raiz = plantilla;
+#ifdef _WIN32
+    GTEST_SKIP() << "the font file is looked for in the Linux layout (share/ostrel, Wine's fonts)";
+#endif
+    temporal = std::make_unique<prueba::TCarpetaTemporal>();
+    raiz = temporal->Ruta();
     fs::create_directories(raiz / "bin");
     fs::create_directories(raiz / "share" / "ostrel");
   }
-  void TearDown() override { fs::remove_all(raiz); }
+  void TearDown() override { temporal.reset(); }
 
   fs::path Programa() const { return raiz / "bin" / "Ostrel"; }
   fs::path AlLado() const { return raiz / "bin" / ostrel::NombreFicheroFuenteVentanas; }
@@ -34,6 +39,7 @@ class RutaFuente : public ::testing::Test {
   }
   static void Crea(const fs::path& fichero) { std::ofstream(fichero) << "font"; }
 
+  std::unique_ptr<prueba::TCarpetaTemporal> temporal;
   fs::path raiz;
 };
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "avisos/obj_avisos.h"
@@ -17,9 +18,20 @@
 namespace prueba {
 
 TCarpetaPrograma::TCarpetaPrograma() {
+#ifdef _WIN32
+  // No mkdtemp: a random name, taken only if no folder has it yet.
+  std::random_device azar;
+  for (int intento = 0; FCarpeta.empty() && intento < 100; ++intento) {
+    const auto ruta =
+        std::filesystem::temp_directory_path() / ("ostrel-ventana-" + std::to_string(azar()));
+    if (std::filesystem::create_directory(ruta)) FCarpeta = ruta;
+  }
+  if (FCarpeta.empty()) throw std::runtime_error("create_directory");
+#else
   std::string plantilla = (std::filesystem::temp_directory_path() / "ostrel-ventana-XXXXXX");
   if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
   FCarpeta = plantilla;
+#endif
 }
 
 TCarpetaPrograma::~TCarpetaPrograma() {
