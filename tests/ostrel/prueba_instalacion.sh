@@ -20,9 +20,11 @@ cmake --install "$OSTREL_BUILD" --prefix "$HOME/.local" >"$raiz/instalacion.log"
 inicio=$HOME/.config/autostart
 comprueba_arbol "" "$HOME/.local" "$inicio"
 
-# ostrel-lista without a file names and lists the file the installed program uses.
+# ostrel-lista without a file names and lists the file the installed program uses; before the
+# first save that is the program's empty list.
 datos=$HOME/.local/share/ostrel/Ostrel.DAT
-salida=$(en_el_dia "$HOME/.local/bin/ostrel-lista" 2>"$raiz/error") && fallo "sin fichero de datos, ostrel-lista no dio error"
+salida=$(en_el_dia "$HOME/.local/bin/ostrel-lista" 2>"$raiz/error") || fallo "sin fichero de datos aún, ostrel-lista dio error: $(cat "$raiz/error")"
+[ "$salida" = "TOTAL: 0 avisos." ] || fallo "sin fichero de datos aún, ostrel-lista no dio la lista vacía: $salida"
 grep -qF "$datos" "$raiz/error" || fallo "ostrel-lista no nombra $datos: $(cat "$raiz/error")"
 mkdir -p "$(dirname "$datos")"
 
