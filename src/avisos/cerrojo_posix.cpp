@@ -16,6 +16,7 @@
 
 #include "cerrojo_datos.h"
 #include "fichero_datos.h"
+#include "ruta_datos.h"
 
 namespace ostrel {
 
@@ -67,8 +68,7 @@ bool TCerrojoDatos::Toma(const std::filesystem::path& ruta) {
   FAsas->Ruta = ruta;
   const std::filesystem::path cerrojo = RutaCerrojo(ruta);
   if (!cerrojo.empty()) {
-    std::error_code ignorado;
-    std::filesystem::create_directories(cerrojo.parent_path(), ignorado);
+    CreaCarpetaPrivada(cerrojo.parent_path());
     FAsas->Cerrojo = ::open(cerrojo.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600);
     if (FAsas->Cerrojo >= 0 && !Bloquea(FAsas->Cerrojo)) {
       Suelta();

@@ -14,6 +14,7 @@
 
 #include "cerrojo_datos.h"
 #include "fichero_datos.h"
+#include "ruta_datos.h"
 
 namespace ostrel {
 
@@ -29,8 +30,7 @@ bool TCerrojoDatos::Toma(const std::filesystem::path& ruta) {
   Suelta();
   const std::filesystem::path cerrojo = RutaCerrojo(ruta);
   if (cerrojo.empty()) return true;
-  std::error_code ignorado;
-  std::filesystem::create_directories(cerrojo.parent_path(), ignorado);
+  CreaCarpetaPrivada(cerrojo.parent_path());
   FAsas->Cerrojo = ::CreateFileW(cerrojo.c_str(), GENERIC_READ | GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

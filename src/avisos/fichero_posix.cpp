@@ -15,6 +15,7 @@
 
 #include "errores.h"
 #include "fichero_datos.h"
+#include "ruta_datos.h"
 
 namespace ostrel {
 namespace {
@@ -306,8 +307,7 @@ TReemplazo PorReemplazo(const std::filesystem::path& destino, int actual, const 
 // Writes and flushes the copy of an in-place save; on failure nothing is left of it.
 void EscribeCopia(const std::filesystem::path& copia, const std::string& bytes) {
   if (copia.empty()) Falla(EACCES);
-  std::error_code ignorado;
-  std::filesystem::create_directories(copia.parent_path(), ignorado);
+  CreaCarpetaPrivada(copia.parent_path());
   const int error = Intenta(TPasoGuardado::Copia, [&] {
     TDescriptor fd(::open(copia.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (fd.Fd() < 0 || !EscribeTodo(fd.Fd(), bytes.data(), bytes.size()) || ::fsync(fd.Fd()) != 0)

@@ -16,6 +16,7 @@
 
 #include "errores.h"
 #include "fichero_datos.h"
+#include "ruta_datos.h"
 
 namespace ostrel {
 namespace {
@@ -279,8 +280,7 @@ TReemplazo PorReemplazo(const std::filesystem::path& destino, bool existe, DWORD
 
 void EscribeCopia(const std::filesystem::path& copia, const std::string& bytes) {
   if (copia.empty()) Falla(ERROR_ACCESS_DENIED);
-  std::error_code ignorado;
-  std::filesystem::create_directories(copia.parent_path(), ignorado);
+  CreaCarpetaPrivada(copia.parent_path());
   const unsigned long error = Intenta(TPasoGuardado::Copia, [&] {
     TAsa asa(::CreateFileW(copia.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr));

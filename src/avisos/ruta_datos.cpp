@@ -89,29 +89,27 @@ fs::path RutaDatos(const fs::path& programa) {
   return usuario / NombreDatosUsuario;
 }
 
-namespace {
-
-void CreaCarpetas(const fs::path& carpeta) {
+std::error_code CreaCarpetaPrivada(const fs::path& carpeta) {
   std::error_code ec;
-  if (carpeta.empty() || fs::is_directory(carpeta, ec)) return;
-  CreaCarpetas(carpeta.parent_path());
-  if (!fs::create_directory(carpeta, ec) && ec) {
+  if (carpeta.empty() || fs::is_directory(carpeta, ec)) return {};
+  if (const auto error = CreaCarpetaPrivada(carpeta.parent_path())) return error;
+  if (!fs::create_directory(carpeta, ec) && ec) return ec;
+#ifndef _WIN32
+  fs::permissions(carpeta, fs::perms::owner_all, ec);
+#endif
+  return {};
+}
+
+void PreparaCarpetaDatos(const fs::path& fichero) {
+  const fs::path usuario = CarpetaDatosUsuario();
+  if (usuario.empty() || fichero.parent_path() != usuario) return;
+  if (const auto ec = CreaCarpetaPrivada(usuario)) {
 #ifdef _WIN32
     throw TErrorEntradaSalida(CodigoDeErrorWindows(static_cast<unsigned long>(ec.value())));
 #else
     throw TErrorEntradaSalida(CodigoDeErrno(ec.value()));
 #endif
   }
-#ifndef _WIN32
-  fs::permissions(carpeta, fs::perms::owner_all, ec);
-#endif
-}
-
-}  // namespace
-
-void PreparaCarpetaDatos(const fs::path& fichero) {
-  const fs::path usuario = CarpetaDatosUsuario();
-  if (!usuario.empty() && fichero.parent_path() == usuario) CreaCarpetas(usuario);
 }
 
 }  // namespace ostrel

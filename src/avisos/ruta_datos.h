@@ -3,6 +3,7 @@
 // file already there, or a folder the user can write), otherwise in the per-user data folder.
 
 #include <filesystem>
+#include <system_error>
 
 namespace ostrel {
 
@@ -26,6 +27,10 @@ bool CarpetaEscribible(const std::filesystem::path& carpeta);
 //  2. else beside it too, when its folder can be written and it is not an installed copy;
 //  3. else Ostrel.DAT in CarpetaDatosUsuario() (beside the program when there is none).
 std::filesystem::path RutaDatos(const std::filesystem::path& programa);
+
+// Makes carpeta and the folders on its way that do not exist yet, open to their owner only on
+// POSIX, for the per-user data folder holds the notices. Returns the first failure.
+std::error_code CreaCarpetaPrivada(const std::filesystem::path& carpeta);
 
 // Before a save: a data file in the per-user data folder gets the folders on its way that do
 // not exist yet, open to their owner only on POSIX (a failure throws TErrorEntradaSalida).

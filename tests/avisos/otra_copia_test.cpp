@@ -100,6 +100,25 @@ TEST_F(OtraCopia, ACopyWithAnotherDataFolderStillFindsTheListHeldAfterASave) {
 #endif
 }
 
+// The lock is the first thing a start puts in the user's data folder: the folders it makes are
+// as private as the ones a first save makes, for the notices go there next.
+TEST_F(OtraCopia, TheLockMakesTheUsersDataFolderForItsOwnerOnly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "folder modes are POSIX's";
+#else
+  prueba::TCarpetaTemporal casa;
+  const auto datos = casa.Ruta() / "share";
+  prueba::FijaEntorno("XDG_DATA_HOME", datos);
+  auto lista = Lista();
+  ASSERT_FALSE(lista->Abre(fichero).OtraCopia);
+  for (const auto& carpeta : {datos, datos / "ostrel"}) {
+    ASSERT_TRUE(std::filesystem::is_directory(carpeta)) << carpeta;
+    EXPECT_EQ(std::filesystem::status(carpeta).permissions(), std::filesystem::perms::owner_all)
+        << carpeta;
+  }
+#endif
+}
+
 // Two real processes: the first holds the list; the second is told; the first dies without a
 // word, and its lock goes with it (the lock file stays on disk, holding nothing).
 TEST_F(OtraCopia, TwoProcessesOnOneFileAndALockLeftByADeadProcess) {
