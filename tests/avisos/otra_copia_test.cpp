@@ -111,10 +111,10 @@ TEST_F(OtraCopia, TheLockMakesTheUsersDataFolderForItsOwnerOnly) {
   prueba::FijaEntorno("XDG_DATA_HOME", datos);
   auto lista = Lista();
   ASSERT_FALSE(lista->Abre(fichero).OtraCopia);
-  for (const auto& carpeta : {datos, datos / "ostrel"}) {
-    ASSERT_TRUE(std::filesystem::is_directory(carpeta)) << carpeta;
-    EXPECT_EQ(std::filesystem::status(carpeta).permissions(), std::filesystem::perms::owner_all)
-        << carpeta;
+  for (const auto& hecha : {datos, datos / "ostrel"}) {
+    ASSERT_TRUE(std::filesystem::is_directory(hecha)) << hecha;
+    EXPECT_EQ(std::filesystem::status(hecha).permissions(), std::filesystem::perms::owner_all)
+        << hecha;
   }
 #endif
 }
