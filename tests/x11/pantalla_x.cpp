@@ -186,6 +186,24 @@ int TPantallaX::Pitidos() {
   return FPitidos;
 }
 
+std::string TPantallaX::Estado() {
+  const Window raiz = DefaultRootWindow(FConexion);
+  const int raton = XGrabPointer(FConexion, raiz, False, 0, GrabModeAsync, GrabModeAsync, None,
+                                 None, CurrentTime);
+  if (raton == GrabSuccess) XUngrabPointer(FConexion, CurrentTime);
+  const int teclado =
+      XGrabKeyboard(FConexion, raiz, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (teclado == GrabSuccess) XUngrabKeyboard(FConexion, CurrentTime);
+  XSync(FConexion, False);
+  auto agarre = [](int estado) {
+    return estado == GrabSuccess ? "free" : estado == GrabFrozen ? "frozen" : "grabbed";
+  };
+  const Window foco = Foco();
+  return std::string("pointer ") + agarre(raton) + ", keyboard " + agarre(teclado) + ", pop-up " +
+         (BuscaMenu() ? "shown" : "none") + ", focus on " +
+         (foco ? "window " + std::to_string(foco) : std::string("no window"));
+}
+
 void TPantallaX::Mueve(QPoint punto) {
   XTestFakeMotionEvent(FConexion, -1, punto.x(), punto.y(), CurrentTime);
   XSync(FConexion, False);

@@ -38,6 +38,9 @@ class TPantallaX {
   bool TieneFoco(TVentana ventana) const;
 
   QImage Captura() const;
+  // Who holds the pointer and the keyboard, and where the focus is: for a failure's message.
+  // Probing takes both grabs for a moment, so only a case that has failed asks.
+  std::string Estado();
 
   // Bell requests seen since this object was created.
   int Pitidos();

@@ -77,6 +77,10 @@ void TProgramaOstrel::Arranca(const std::string& pantalla, const std::vector<std
   entorno.push_back(asan);
   if (const char* lsan = std::getenv("LSAN_OPTIONS"))
     entorno.push_back(std::string("LSAN_OPTIONS=") + lsan);
+  // OSTREL_X11_QT_LOGGING gives the program Qt's logging rules, e.g. "qt.qpa.input*=true" to
+  // see in ostrel.log which X input events it was given.
+  if (const char* reglas = std::getenv("OSTREL_X11_QT_LOGGING"))
+    entorno.push_back(std::string("QT_LOGGING_RULES=") + reglas);
   entorno.insert(entorno.end(), extra.begin(), extra.end());
   FPid = Lanza({FPrograma.string()}, entorno, FRegistro);
 }

@@ -99,7 +99,9 @@ void TPruebaX11::TerminaConElBoton() {
 
 void TPruebaX11::EsperaFinDelPrograma() {
   const auto estado = FPrograma->EsperaFin();
-  if (!estado) throw std::runtime_error(Vio(*FPantalla, "the program did not end"));
+  if (!estado)
+    throw std::runtime_error(Vio(*FPantalla, "the program did not end") +
+                             "; X: " + FPantalla->Estado());
   EXPECT_EQ(*estado, 0) << "the program's exit status";
 }
 
