@@ -26,8 +26,16 @@ export XDG_CACHE_HOME=$CARPETA/cache
 export WINEPREFIX=$CARPETA/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 al_salir() {
-  "$WINESERVER" -k 2>/dev/null || true
-  [ -n "$PID_XVFB" ] && kill "$PID_XVFB" 2>/dev/null && wait "$PID_XVFB" 2>/dev/null
+  # Nothing of the test may outlive it: a server or program left behind would hold the test
+  # runner's output open and turn a failure into a hang. Each step runs whatever the one
+  # before it did, so no failing step may end the clean-up.
+  set +e
+  [ -n "$PROGRAMA" ] && kill "$PROGRAMA" 2>/dev/null
+  "$WINESERVER" -k 2>/dev/null
+  if [ -n "$PID_XVFB" ]; then
+    kill "$PID_XVFB" 2>/dev/null
+    wait "$PID_XVFB" 2>/dev/null
+  fi
   rm -rf "$CARPETA"
 }
 trap al_salir EXIT
@@ -51,7 +59,7 @@ prefijo_nuevo() {
 pantalla_nueva() {
   local fifo=$CARPETA/pantalla
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$CARPETA/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$CARPETA/xvfb.log" 2>&1 &
   PID_XVFB=$!
   local numero
   read -r -t 30 numero <"$fifo" || falla "Xvfb did not start (log: $(cat "$CARPETA/xvfb.log"))"
