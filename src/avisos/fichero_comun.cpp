@@ -74,14 +74,25 @@ bool EsTemporalPropio(const TNombreFichero& candidato, const TNombreFichero& nom
 
 namespace {
 
+// The file's own final path comes back as \\?\C:\... (or \\?\UNC\server\...): the same file
+// the user names C:\... must get the same copy and lock, whichever form reaches us.
+std::filesystem::path SinPrefijoLargo(const std::filesystem::path& ruta) {
+#ifdef _WIN32
+  const std::wstring& texto = ruta.native();
+  if (texto.rfind(LR"(\\?\UNC\)", 0) == 0) return LR"(\\)" + texto.substr(8);
+  if (texto.rfind(LR"(\\?\)", 0) == 0) return texto.substr(4);
+#endif
+  return ruta;
+}
+
 // In the user's data folder, named after the data file's full path: the file name for the
 // user to read, a hash of the whole path so that two files of one name never meet.
 std::filesystem::path RutaPropia(const std::filesystem::path& ruta, std::string_view fin) {
   const std::filesystem::path carpeta = CarpetaDatosUsuario();
   if (carpeta.empty()) return {};
   std::error_code error;
-  std::filesystem::path absoluta = std::filesystem::weakly_canonical(ruta, error);
-  if (error) absoluta = std::filesystem::absolute(ruta, error);
+  std::filesystem::path absoluta = std::filesystem::weakly_canonical(SinPrefijoLargo(ruta), error);
+  if (error) absoluta = std::filesystem::absolute(SinPrefijoLargo(ruta), error);
   const TNombreFichero& texto = absoluta.native();
   char clave[18];
   std::snprintf(

@@ -4,8 +4,10 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -98,8 +100,16 @@ int Tinta(const QImage& imagen, const QRect& celda, QColor color) {
   return cuenta;
 }
 
+// The colour most of the cell is painted in: a wider face (Wine's fallback for the grid's) can
+// run its text up to the cell's edge, so no single point is sure to be background.
 QColor Fondo(const QImage& imagen, const QRect& celda) {
-  return imagen.pixelColor(celda.right() - 3, celda.center().y());
+  std::map<QRgb, int> cuentas;
+  for (int y = celda.top(); y <= celda.bottom(); ++y)
+    for (int x = celda.left(); x <= celda.right(); ++x) ++cuentas[imagen.pixel(x, y)];
+  const auto mayor =
+      std::max_element(cuentas.begin(), cuentas.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  return mayor == cuentas.end() ? QColor() : QColor(mayor->first);
 }
 
 void PulsaEn(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, QPoint punto) {

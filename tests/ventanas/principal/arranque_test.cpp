@@ -97,10 +97,6 @@ TEST_F(Arranque, DueExpiredAndOrdinaryRowsInStoreOrder) {
 }
 
 TEST_F(Arranque, OneHundredFiftyNoticesAreAllBuiltCountedAndReachable) {
-#ifdef _WIN32
-  GTEST_SKIP()
-      << "under Wine the cells come out in other colours (open: see the Windows build's notes)";
-#endif
   TCarpetaPrograma carpeta;
   std::vector<ostrel::TAviso> avisos;
   for (int i = 0; i < 150; ++i)  // every third one due
@@ -277,9 +273,6 @@ TEST_F(Arranque, LayoutOfTheWindow) {
 // A save rewriting the file in place was cut short: its copy of the whole list is there at the
 // next start, which completes the save, shows the list it wrote and says so.
 TEST_F(Arranque, ASaveCutShortIsCompletedAtStartAndTold) {
-#ifdef _WIN32
-  GTEST_SKIP() << "open fault: under Wine no box tells of the completed save (fichero_win32)";
-#endif
   TCarpetaPrograma carpeta;
   carpeta.Escribe(
       {Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"), Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos")});

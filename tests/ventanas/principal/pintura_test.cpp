@@ -39,10 +39,6 @@ class Pintura : public TPruebaVentana {
 };
 
 TEST_F(Pintura, EachCellByItsMark) {
-#ifdef _WIN32
-  GTEST_SKIP()
-      << "under Wine the cells come out in other colours (open: see the Windows build's notes)";
-#endif
   PulsaCelda(*ventana, Qt::LeftButton, 0, 3);  // the current cell out of the way
   const QImage imagen = Captura(*ventana);
   struct {
