@@ -1,5 +1,5 @@
 # What Ostrel.exe needs beside it on Windows, gathered by `cmake --install` into one flat folder:
-# the two programs, the licence, Qt's three DLLs, the windows platform and style plugins, Qt's Spanish
+# the program, ostrel-lista, the login check ostrel-inicio, the licence, Qt's three DLLs, the windows platform and style plugins, Qt's Spanish
 # translation (the buttons of its boxes) and, with MinGW, the gcc runtime DLLs. Qt finds plugins
 # and translations under the executable's folder when it has no qt.conf.
 #
@@ -11,7 +11,7 @@
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 
-install(TARGETS Ostrel ostrel-lista RUNTIME DESTINATION .)
+install(TARGETS Ostrel ostrel-lista ostrel-inicio RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 
 foreach(modulo Core Gui Widgets)
@@ -77,7 +77,7 @@ add_custom_target(despliegue
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${OSTREL_DESPLIEGUE}
   COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${OSTREL_DESPLIEGUE} --strip
   COMMENT "Gathering Ostrel.exe and what it needs in ${OSTREL_DESPLIEGUE}")
-add_dependencies(despliegue Ostrel ostrel-lista)
+add_dependencies(despliegue Ostrel ostrel-lista ostrel-inicio)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Ostrel)

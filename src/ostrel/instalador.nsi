@@ -51,9 +51,9 @@ Section
 
   CreateDirectory "$SMPROGRAMS"
   CreateShortCut "$SMPROGRAMS\Ostrel.lnk" "$INSTDIR\Ostrel.exe"
-  ; At login the program looks at its notices and opens only when one is due (a window
-  ; program: no console shows).
-  WriteRegStr HKCU "${CLAVE_INICIO}" "Ostrel" '"$INSTDIR\Ostrel.exe" --si-hay-avisos'
+  ; At login ostrel-inicio.exe looks at the notices and starts Ostrel.exe only when one is due
+  ; (a window program with no window: no console shows).
+  WriteRegStr HKCU "${CLAVE_INICIO}" "Ostrel" '"$INSTDIR\ostrel-inicio.exe"'
 
   WriteRegStr HKCU "Software\Ostrel" "Carpeta" "$INSTDIR"
   WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "DisplayName" "Ostrel"

@@ -2,10 +2,7 @@
 
 #include <QApplication>
 
-#include "avisos/fecha.h"
-#include "avisos/hay_avisos.h"
 #include "avisos/reloj.h"
-#include "avisos/ruta_datos.h"
 #include "ventanas/comun/aplicacion.h"
 #include "ventanas/comun/fuentes_propias.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
@@ -15,10 +12,6 @@ int main(int argc, char** argv) {
   ostrel::PreparaFuentesPropias();
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
-  // The login entry on Windows starts the program this way: it opens only when a notice is due.
-  if (QApplication::arguments().contains(QStringLiteral("--si-hay-avisos")) &&
-      !ostrel::HayAvisosEnLimite(ostrel::RutaDatos(ostrel::RutaDelPrograma()), ostrel::HoyLocal()))
-    return 0;
   // Creating the window loads the data file and builds every row before anything is shown.
   ostrel::TfrmPrgOstrel frmPrgOstrel(ostrel::RutaDelPrograma(), ostrel::RelojLocal());
   frmPrgOstrel.show();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The per-user installer as a user runs it, silently (/S), in a fresh Wine prefix: the program
 # lands in %LOCALAPPDATA%\Programs\Ostrel with a Start menu entry, a login entry and an
-# uninstall entry under HKCU; at login (a new Wine session) the installed program reads its
-# notices and opens, with the alert, only when one is due; the uninstaller removes all of that
-# and leaves the data file as it was.
+# uninstall entry under HKCU; at login (a new Wine session) the login check ostrel-inicio.exe
+# reads the notices and starts the program, which opens with the alert, only when one is due;
+# the uninstaller removes all of that and leaves the data file as it was.
 # Usage: instalador_test.sh WINE INSTALLER.exe
 . "$(dirname "$0")/wine_aparte.sh" "$1"
 instalador=$2
@@ -26,13 +26,17 @@ inicia_sesion() {
 
 "$WINE" "$instalador" /S
 "$WINESERVER" -w
-for fichero in Ostrel.exe ostrel-lista.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-  platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_es.qm Desinstalar.exe; do
+for fichero in Ostrel.exe ostrel-lista.exe ostrel-inicio.exe Qt6Core.dll Qt6Gui.dll \
+  Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_es.qm \
+  Desinstalar.exe; do
   [ -f "$destino/$fichero" ] || falla "not installed: $destino/$fichero"
 done
 [ -f "$programas/Ostrel.lnk" ] || falla "no Start menu entry in $programas"
-"$WINE" reg query "$inicio" /v Ostrel 2>/dev/null | grep -qF 'Ostrel.exe" --si-hay-avisos' ||
-  falla "no login entry under $inicio"
+# The login entry is the quoted login check alone: Ostrel.exe itself reads no options.
+entrada=$("$WINE" reg query "$inicio" /v Ostrel 2>/dev/null | tr -d '\r' |
+  sed -n 's/^ *Ostrel *REG_SZ *//p')
+esperada="\"$(variable LOCALAPPDATA)\\Programs\\Ostrel\\ostrel-inicio.exe\""
+[ "$entrada" = "$esperada" ] || falla "login entry under $inicio: '$entrada', not '$esperada'"
 "$WINE" reg query "$clave" /v UninstallString 2>/dev/null | grep -q 'Desinstalar.exe' ||
   falla "no uninstall entry under $clave"
 
@@ -52,7 +56,7 @@ while kill -0 "$sesion" 2>/dev/null; do
 done
 wait "$sesion" || falla "the login check with nothing due did not end within 60 s"
 
-# A notice due in two days: at login the program opens with the alert.
+# A notice due in two days: at login the check starts the program, which opens with the alert.
 read -r ano mes dia < <(date -d '+2 days' '+%Y %-m %-d')
 { registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 5 0 0 "Pronto"; } >"$datos"
 cp "$datos" "$CARPETA/datos-antes"
@@ -64,7 +68,7 @@ espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
 
 "$WINE" "$destino/Desinstalar.exe" /S
 "$WINESERVER" -w
-for fichero in Ostrel.exe Qt6Core.dll platforms styles translations Desinstalar.exe; do
+for fichero in Ostrel.exe ostrel-inicio.exe Qt6Core.dll platforms styles translations Desinstalar.exe; do
   [ ! -e "$destino/$fichero" ] || falla "left behind by the uninstaller: $destino/$fichero"
 done
 [ ! -e "$programas/Ostrel.lnk" ] || falla "Start menu entry left behind"

@@ -1,0 +1,65 @@
+// ostrel-inicio.exe, the login entry on Windows: looks at the notices of the Ostrel.exe beside it
+// and starts that program only when one is due (or the file cannot be read, so the user is told).
+// A window program with no window, so nothing flashes at login; Ostrel itself reads no options.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "avisos/fecha.h"
+#include "avisos/hay_avisos.h"
+#include "avisos/ruta_datos.h"
+
+namespace {
+
+// The full path of this executable, however long.
+std::filesystem::path EsteEjecutable() {
+  std::wstring ruta(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD largo = GetModuleFileNameW(nullptr, ruta.data(), static_cast<DWORD>(ruta.size()));
+    if (largo == 0) return {};
+    if (largo < ruta.size()) {
+      ruta.resize(largo);
+      return ruta;
+    }
+    ruta.resize(ruta.size() * 2);
+  }
+}
+
+std::wstring MensajeDelSistema(DWORD codigo) {
+  wchar_t* texto = nullptr;
+  const DWORD largo = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, codigo, 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
+  std::wstring mensaje = largo ? std::wstring(texto, largo) : L"error " + std::to_wstring(codigo);
+  LocalFree(texto);
+  return mensaje;
+}
+
+// Starts the program with no arguments: its own path, quoted, is the whole command line.
+bool Arranca(const std::filesystem::path& programa) {
+  std::wstring linea = L"\"" + programa.wstring() + L"\"";
+  STARTUPINFOW arranque{};
+  arranque.cb = sizeof(arranque);
+  PROCESS_INFORMATION proceso{};
+  if (!CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      programa.parent_path().c_str(), &arranque, &proceso)) {
+    const std::wstring texto =
+        L"No se pudo abrir " + programa.wstring() + L":\n" + MensajeDelSistema(GetLastError());
+    MessageBoxW(nullptr, texto.c_str(), L"Ostrel", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  CloseHandle(proceso.hThread);
+  CloseHandle(proceso.hProcess);
+  return true;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  const std::filesystem::path programa = EsteEjecutable().parent_path() / L"Ostrel.exe";
+  // The same data file the program opens: RutaDatos of Ostrel.exe's own path.
+  if (!ostrel::HayAvisosEnLimite(ostrel::RutaDatos(programa), ostrel::HoyLocal())) return 0;
+  return Arranca(programa) ? 0 : 1;
+}
