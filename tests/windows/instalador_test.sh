@@ -34,7 +34,7 @@ done
 [ -f "$programas/Ostrel.lnk" ] || falla "no Start menu entry in $programas"
 # The login entry is the quoted login check alone: Ostrel.exe itself reads no options.
 entrada=$("$WINE" reg query "$inicio" /v Ostrel 2>/dev/null | tr -d '\r' |
-  sed -n 's/^ *Ostrel *REG_SZ *//p')
+  sed -n 's/^ *Ostrel *REG_SZ *//p') || true
 esperada="\"$(variable LOCALAPPDATA)\\Programs\\Ostrel\\ostrel-inicio.exe\""
 [ "$entrada" = "$esperada" ] || falla "login entry under $inicio: '$entrada', not '$esperada'"
 "$WINE" reg query "$clave" /v UninstallString 2>/dev/null | grep -q 'Desinstalar.exe' ||
