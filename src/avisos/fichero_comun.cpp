@@ -31,6 +31,17 @@ constexpr std::size_t LetrasTemporal = 6;  // what follows FinTemporal in a new 
 
 }  // namespace
 
+std::string BytesDe(const TAviso* origen, std::size_t n) {
+  std::string bytes;
+  bytes.reserve(n * TamanoAviso);
+  for (std::size_t k = 0; k < n; ++k) {
+    TAviso registro = origen[k];
+    IntercambiaOrdenSiHaceFalta(registro);
+    bytes.append(reinterpret_cast<const char*>(&registro), TamanoAviso);
+  }
+  return bytes;
+}
+
 std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view clase) {
   const auto texto = ruta.u8string();
   return "El fichero de datos \"" + std::string(texto.begin(), texto.end()) +

@@ -82,6 +82,9 @@ void FijaGanchoLectura(TGanchoLectura gancho);
 
 // ---- Shared by both platforms' layers ----
 
+// The n records as the data file holds them, in the file's byte order.
+std::string BytesDe(const TAviso* origen, std::size_t n);
+
 // "El fichero de datos "…" no es un fichero normal sino …": the refusal of a FIFO, a device…
 std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view clase);
 

@@ -215,17 +215,6 @@ std::wstring LetrasAlAzar() {
   return letras;
 }
 
-std::string BytesDe(const TAviso* origen, std::size_t n) {
-  std::string bytes;
-  bytes.reserve(n * TamanoAviso);
-  for (std::size_t k = 0; k < n; ++k) {
-    TAviso registro = origen[k];
-    IntercambiaOrdenSiHaceFalta(registro);
-    bytes.append(reinterpret_cast<const char*>(&registro), TamanoAviso);
-  }
-  return bytes;
-}
-
 enum class TReemplazo { Hecho, PierdeIdentidad };
 
 // The usual save: a new file beside the target, flushed, then ReplaceFileW, which keeps the old
