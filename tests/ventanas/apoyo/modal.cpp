@@ -109,6 +109,15 @@ int ModalesDurante(const std::function<void()>& accion,
   return *vistas;
 }
 
+QStringList CajasDurante(const std::function<void()>& accion) {
+  QStringList textos;
+  ModalesDurante(accion, [&](QWidget* caja) {
+    textos << TextoDeCaja(caja);
+    PulsaBoton(caja, "OK");
+  });
+  return textos;
+}
+
 void ConMenu(const std::function<void()>& accion, const std::function<void(QMenu*)>& respuesta) {
   auto atendido = std::make_shared<bool>(false);
   auto terminado = std::make_shared<bool>(false);

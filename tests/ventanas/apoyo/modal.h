@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -29,6 +30,10 @@ QString TextoDeCaja(QWidget* caja);
 // (by default the Esc key). Returns how many there were.
 int ModalesDurante(const std::function<void()>& accion,
                    const std::function<void(QWidget*)>& respuesta = {});
+
+// Runs `accion` and presses "OK" on every message box that shows up meanwhile. Returns their
+// texts, in order.
+QStringList CajasDurante(const std::function<void()>& accion);
 
 // Runs `accion`, which opens a popup menu and blocks in it; `respuesta` gets the menu as soon
 // as it is up and must close it with real input. Fails the test if no menu shows up.

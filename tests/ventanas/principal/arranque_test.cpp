@@ -281,13 +281,8 @@ TEST_F(Arranque, ASaveCutShortIsCompletedAtStartAndTold) {
   std::filesystem::create_directories(copia.parent_path());
   std::ofstream(copia, std::ios::binary) << lista;
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
-  QStringList vistas;
-  const int cajas = ModalesDurante([&] { ventana = Abre(carpeta); },
-                                   [&](QWidget* caja) {
-                                     vistas << TextoDeCaja(caja);
-                                     PulsaBoton(caja, "OK");
-                                   });
-  ASSERT_EQ(cajas, 1);
+  QStringList vistas = CajasDurante([&] { ventana = Abre(carpeta); });
+  ASSERT_EQ(vistas.size(), 1);
   EXPECT_EQ(vistas[0], ostrel::QTextoMensaje(ostrel::TextoGuardadoCompletado(carpeta.Datos())));
   EXPECT_EQ(ventana->Rejilla().RowCount(), 2);
   EXPECT_EQ(carpeta.Bytes(), lista);
@@ -301,26 +296,16 @@ TEST_F(Arranque, AFifoAtTheDataPathIsRefusedAndTheWindowStartsEmpty) {
   TCarpetaPrograma carpeta;
   ASSERT_EQ(::mkfifo(carpeta.Datos().c_str(), 0666), 0);
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
-  QStringList vistas;
-  const int cajas = ModalesDurante([&] { ventana = Abre(carpeta); },
-                                   [&](QWidget* caja) {
-                                     vistas << TextoDeCaja(caja);
-                                     PulsaBoton(caja, "OK");
-                                   });
-  ASSERT_EQ(cajas, 1);
+  QStringList vistas = CajasDurante([&] { ventana = Abre(carpeta); });
+  ASSERT_EQ(vistas.size(), 1);
   EXPECT_EQ(vistas[0],
             ostrel::QTexto(
                 ostrel::TextoNoEsFichero(carpeta.Datos(), "una tubería con nombre (FIFO)") + "."));
   EXPECT_EQ(ventana->Rejilla().RowCount(), 1);
   EXPECT_TRUE(ventana->Avisos().GuardadoBloqueado());
   Muestra(*ventana);
-  vistas.clear();
-  ModalesDurante(
-      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
-      [&](QWidget* caja) {
-        vistas << TextoDeCaja(caja);
-        PulsaBoton(caja, "OK");
-      });
+  vistas = CajasDurante(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); });
   EXPECT_EQ(vistas.size(), 1);  // the refusal, no dialog
   QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());

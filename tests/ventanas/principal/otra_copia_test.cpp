@@ -35,31 +35,17 @@ class OtraCopia : public TPruebaVentana {
 
 TEST_F(OtraCopia, ASecondWindowOnTheListSaysSoAndChangesNothing) {
   ASSERT_EQ(ModalesDurante([&] { primera = Abre(carpeta); }), 0);
-  QStringList vistas;
-  const int cajas = ModalesDurante([&] { segunda = Abre(carpeta); },
-                                   [&](QWidget* caja) {
-                                     vistas << TextoDeCaja(caja);
-                                     PulsaBoton(caja, "OK");
-                                   });
-  ASSERT_EQ(cajas, 1);
+  QStringList vistas = CajasDurante([&] { segunda = Abre(carpeta); });
+  ASSERT_EQ(vistas.size(), 1);
   EXPECT_EQ(vistas[0], ostrel::QTextoMensaje(ostrel::TextoOtraCopiaAbierta(carpeta.Datos())));
   EXPECT_EQ(segunda->Lista().NumAvisos(), 2);
   Muestra(*segunda);
 
   // Insert and delete say why they do nothing; Terminar closes without writing.
-  vistas.clear();
-  ModalesDurante(
-      [&] { QTest::mouseClick(Control<QPushButton>(*segunda, "btnInsertar"), Qt::LeftButton); },
-      [&](QWidget* caja) {
-        vistas << TextoDeCaja(caja);
-        PulsaBoton(caja, "OK");
-      });
+  vistas = CajasDurante(
+      [&] { QTest::mouseClick(Control<QPushButton>(*segunda, "btnInsertar"), Qt::LeftButton); });
   PulsaCelda(*segunda, Qt::LeftButton, 0, 1);
-  ModalesDurante([&] { segunda->popBorrarClick(); },
-                 [&](QWidget* caja) {
-                   vistas << TextoDeCaja(caja);
-                   PulsaBoton(caja, "OK");
-                 });
+  vistas += CajasDurante([&] { segunda->popBorrarClick(); });
   const QString negativa = ostrel::QTexto(ostrel::TextoOtraCopia);
   EXPECT_EQ(vistas, QStringList({negativa, negativa}));
   EXPECT_EQ(segunda->Lista().NumAvisos(), 2);
