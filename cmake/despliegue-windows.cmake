@@ -101,7 +101,7 @@ if(OSTREL_MAKENSIS)
             -DVERSION=${PROJECT_VERSION}
             -DDESPLIEGUE=${OSTREL_DESPLIEGUE}
             -DFICHEROS=${PROJECT_BINARY_DIR}/ficheros-instalador.nsh
-            -DICONO=${PROJECT_SOURCE_DIR}/src/ostrel/ostrel.ico
+            -DICONO=${PROJECT_SOURCE_DIR}/src/icono/ostrel.ico
             -DSALIDA=${OSTREL_INSTALADOR}
             ${PROJECT_SOURCE_DIR}/src/ostrel/instalador.nsi
     COMMENT "Building the per-user installer ${OSTREL_INSTALADOR}")

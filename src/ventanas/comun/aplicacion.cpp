@@ -9,7 +9,7 @@
 #include "avisos/textos.h"
 #include "avisos/version.h"
 #include "fuente_ventanas.h"
-#include "ostrel/ostrel.xpm"
+#include "icono/ostrel.xpm"
 #include "qtexto.h"
 
 namespace ostrel {
