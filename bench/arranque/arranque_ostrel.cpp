@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "avisos/reloj.h"
+#include "avisos/ruta_datos.h"
 #include "primer_fotograma.h"
 #include "ventanas/comun/aplicacion.h"
 #include "ventanas/comun/fuentes_propias.h"
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
   ostrel::PreparaFuentesPropias();
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
-  ostrel::TfrmPrgOstrel frmPrgOstrel(ostrel::RutaDelPrograma(), ostrel::RelojLocal());
+  ostrel::TfrmPrgOstrel frmPrgOstrel(ostrel::RutaDatos(ostrel::RutaDelPrograma()),
+                                     ostrel::RelojLocal());
   SalAlPrimerFotograma(frmPrgOstrel);
   frmPrgOstrel.show();
   return QApplication::exec();

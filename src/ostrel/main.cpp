@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "avisos/reloj.h"
+#include "avisos/ruta_datos.h"
 #include "ventanas/comun/aplicacion.h"
 #include "ventanas/comun/fuentes_propias.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
@@ -12,8 +13,10 @@ int main(int argc, char** argv) {
   ostrel::PreparaFuentesPropias();
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
+  // Settled before any window exists: which data file, and today from the local clock.
+  const std::filesystem::path ficheroDatos = ostrel::RutaDatos(ostrel::RutaDelPrograma());
   // Creating the window loads the data file and builds every row before anything is shown.
-  ostrel::TfrmPrgOstrel frmPrgOstrel(ostrel::RutaDelPrograma(), ostrel::RelojLocal());
+  ostrel::TfrmPrgOstrel frmPrgOstrel(ficheroDatos, ostrel::RelojLocal());
   frmPrgOstrel.show();
   return QApplication::exec();
 }

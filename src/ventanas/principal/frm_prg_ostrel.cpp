@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "avisos/errores.h"
-#include "avisos/ruta_datos.h"
 #include "avisos/textos.h"
 #include "frm_sobre_el_programa.h"
 #include "rejilla_avisos.h"
@@ -23,10 +22,11 @@
 
 namespace ostrel {
 
-TfrmPrgOstrel::TfrmPrgOstrel(std::filesystem::path programa, TReloj reloj, QWidget* parent)
+TfrmPrgOstrel::TfrmPrgOstrel(const std::filesystem::path& ficheroDatos, TReloj reloj,
+                             QWidget* parent)
     : QWidget(parent), FLista(std::move(reloj)) {
   CreaControles();
-  Protege([&] { FormCreate(programa); });
+  Protege([&] { FormCreate(ficheroDatos); });
   gridAvisos->Sincroniza();
   // Left open past midnight, or woken from sleep on another day, the rows are judged again.
   tmrNuevoDia = new QTimer(this);
@@ -103,9 +103,9 @@ void TfrmPrgOstrel::CreaControles() {
   connect(gridAvisos, &TRejillaAvisos::BorrarPedido, this, &TfrmPrgOstrel::popBorrarClick);
 }
 
-void TfrmPrgOstrel::FormCreate(const std::filesystem::path& programa) {
+void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
   setWindowTitle(QStringLiteral("Programa: \"Ostrel\""));
-  const TApertura apertura = FLista.Abre(RutaDatos(programa));
+  const TApertura apertura = FLista.Abre(ficheroDatos);
   lblTotalAvisos->setToolTip(QTexto(TextoFicheroEnUso(FLista.FicheroDatos())));
   ActualizaRejilla();
   // After a failed load the total keeps its design text.

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the notice grid, the total line, "Insertar Aviso..." and "Terminar".
-// Creating it does the whole start-up: data file path, store, load, one row per notice, total.
+// Creating it does the whole start-up of the list it is given: store, load, one row per notice,
+// total. Which data file that is, and what today is, the program's entry decides.
 
 #include <QWidget>
 #include <cstdint>
@@ -25,9 +26,8 @@ class TfrmPrgOstrel : public QWidget {
   Q_OBJECT
 
  public:
-  // programa: the executable's full path (the data file lies beside it); reloj: today's date,
-  // read at each use.
-  TfrmPrgOstrel(std::filesystem::path programa, TReloj reloj, QWidget* parent = nullptr);
+  // ficheroDatos: the data file to show and save; reloj: today's date, read at each use.
+  TfrmPrgOstrel(const std::filesystem::path& ficheroDatos, TReloj reloj, QWidget* parent = nullptr);
   ~TfrmPrgOstrel() override;
 
   // The list the window shows: store, rows, data file, clock. It decides; the window paints.
@@ -66,7 +66,7 @@ class TfrmPrgOstrel : public QWidget {
   QTimer* tmrNuevoDia;  // looks for a new day every minute
 
   void CreaControles();
-  void FormCreate(const std::filesystem::path& programa);
+  void FormCreate(const std::filesystem::path& ficheroDatos);
   void FormPaint();
   void AvisaEnLimite();
   void CompruebaNuevoDia();

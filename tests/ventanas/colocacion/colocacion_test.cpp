@@ -72,7 +72,7 @@ class Colocacion : public TPruebaVentana {
     TPruebaVentana::TearDown();
   }
 
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
 };
 

@@ -126,7 +126,7 @@ class Comandos : public TPruebaVentana {
     for (int col = 0; col < 4; ++col) textos.push_back(v.Rejilla().Texto(col, fila));
     return textos;
   }
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
 };
 
 TEST_F(Comandos, InsertUpToTheCapacityThenRefuseFromButtonAndMenu) {

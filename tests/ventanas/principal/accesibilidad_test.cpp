@@ -68,7 +68,7 @@ ostrel::TReloj Reloj() {
 class Accesibilidad : public TPruebaVentana {};
 
 TEST_F(Accesibilidad, EveryControlOfTheThreeWindowsHasAName) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::vector<ostrel::TAviso> avisos(40, Aviso(1, 5, 2024, 5, false, 0, 0, "Lejos"));
   avisos.push_back(Aviso(20, 3, 2024, 5, false, 0, 0, "Hoy"));
   carpeta.Escribe(avisos);

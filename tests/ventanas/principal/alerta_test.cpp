@@ -21,7 +21,7 @@ TEST_F(Alerta, BeepThenOneBoxOnTheFirstShowOnly) {
   } const casos[] = {{1, "Hay 1 aviso en el límite."}, {3, "Hay 3 avisos en el límite."}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.texto);
-    TCarpetaPrograma carpeta;
+    TCarpetaDatos carpeta;
     std::vector<ostrel::TAviso> avisos = {Aviso(10, 3, 2024, 5, false, 0, 0, "Pasado"),
                                           Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos")};
     for (int i = 0; i < caso.enLimite; ++i)
@@ -59,7 +59,7 @@ TEST_F(Alerta, BeepThenOneBoxOnTheFirstShowOnly) {
 }
 
 TEST_F(Alerta, NoneWithoutDueRows) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   carpeta.Escribe({Aviso(10, 3, 2024, 5, false, 0, 0, "Pasado"),
                    Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"),
                    Aviso(22, 3, 2024, 0, false, 0, 0, "Sin antelacion")});

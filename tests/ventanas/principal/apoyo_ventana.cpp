@@ -19,7 +19,7 @@
 
 namespace prueba {
 
-TCarpetaPrograma::TCarpetaPrograma() {
+TCarpetaDatos::TCarpetaDatos() {
 #ifdef _WIN32
   // No mkdtemp: a random name, taken only if no folder has it yet.
   std::random_device azar;
@@ -36,31 +36,31 @@ TCarpetaPrograma::TCarpetaPrograma() {
 #endif
 }
 
-TCarpetaPrograma::~TCarpetaPrograma() {
+TCarpetaDatos::~TCarpetaDatos() {
   std::error_code error;
   std::filesystem::remove_all(FCarpeta, error);
 }
 
-void TCarpetaPrograma::Escribe(const std::vector<ostrel::TAviso>& avisos) const {
+void TCarpetaDatos::Escribe(const std::vector<ostrel::TAviso>& avisos) const {
   ostrel::TObjAvisos almacen;
   almacen.Inicializa(ostrel::MaxAvisos);
   for (const auto& aviso : avisos) almacen.Anade(aviso);
   almacen.Guarda(Datos());
 }
 
-std::string TCarpetaPrograma::Bytes() const {
+std::string TCarpetaDatos::Bytes() const {
   std::ifstream fichero(Datos(), std::ios::binary);
   std::ostringstream contenido;
   contenido << fichero.rdbuf();
   return contenido.str();
 }
 
-std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta) {
+std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaDatos& carpeta) {
   return Abre(carpeta, [] { return Hoy; });
 }
 
-std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta, ostrel::TReloj reloj) {
-  return std::make_unique<ostrel::TfrmPrgOstrel>(carpeta.Programa(), std::move(reloj));
+std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaDatos& carpeta, ostrel::TReloj reloj) {
+  return std::make_unique<ostrel::TfrmPrgOstrel>(carpeta.Datos(), std::move(reloj));
 }
 
 QString Muestra(ostrel::TfrmPrgOstrel& ventana, bool alerta) {

@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures for main-window tests: a program folder with its data file, notices, the window,
+// Fixtures for main-window tests: a folder with a data file, notices, the window on that file,
 // and reading the grid's painted cells.
 
 #include <gtest/gtest.h>
@@ -21,12 +21,11 @@ namespace prueba {
 using namespace std::chrono_literals;
 inline constexpr ostrel::TFecha Hoy{std::chrono::year{2024}, std::chrono::March, 20d};
 
-// A fresh folder holding the program "Ostrel"; its data file is Ostrel.DAT beside it.
-class TCarpetaPrograma {
+// A fresh folder for the data file Ostrel.DAT.
+class TCarpetaDatos {
  public:
-  TCarpetaPrograma();
-  ~TCarpetaPrograma();
-  std::filesystem::path Programa() const { return FCarpeta / "Ostrel"; }
+  TCarpetaDatos();
+  ~TCarpetaDatos();
   std::filesystem::path Datos() const { return FCarpeta / "Ostrel.DAT"; }
   std::filesystem::path Carpeta() const { return FCarpeta; }
   void Escribe(const std::vector<ostrel::TAviso>& avisos) const;
@@ -36,9 +35,9 @@ class TCarpetaPrograma {
   std::filesystem::path FCarpeta;
 };
 
-// The window on the folder's program, opened on the fixed today or on a clock of the test's.
-std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta);
-std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaPrograma& carpeta, ostrel::TReloj reloj);
+// The window on the folder's data file, opened on the fixed today or on a clock of the test's.
+std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaDatos& carpeta);
+std::unique_ptr<ostrel::TfrmPrgOstrel> Abre(const TCarpetaDatos& carpeta, ostrel::TReloj reloj);
 
 // Shows the window and waits for its first paint; with alerta, answers the due alert with OK
 // and returns its text.

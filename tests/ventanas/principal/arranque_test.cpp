@@ -38,7 +38,7 @@ class Arranque : public TPruebaVentana {};
 TEST_F(Arranque, NoFileOrAnEmptyOneGivesTheUnfixedHeaderRowAlone) {
   for (const bool vacio : {false, true}) {
     SCOPED_TRACE(vacio ? "empty file" : "no file");
-    TCarpetaPrograma carpeta;
+    TCarpetaDatos carpeta;
     if (vacio) std::ofstream(carpeta.Datos()).close();
     auto ventana = Abre(carpeta);
     EXPECT_EQ(ventana->windowTitle(), "Programa: \"Ostrel\"");
@@ -61,7 +61,7 @@ TEST_F(Arranque, NoFileOrAnEmptyOneGivesTheUnfixedHeaderRowAlone) {
 }
 
 TEST_F(Arranque, DueExpiredAndOrdinaryRowsInStoreOrder) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   carpeta.Escribe({Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"),
                    Aviso(10, 3, 2024, 5, false, 0, 0, "Pasado"),
                    Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"),
@@ -97,7 +97,7 @@ TEST_F(Arranque, DueExpiredAndOrdinaryRowsInStoreOrder) {
 }
 
 TEST_F(Arranque, OneHundredFiftyNoticesAreAllBuiltCountedAndReachable) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::vector<ostrel::TAviso> avisos;
   for (int i = 0; i < 150; ++i)  // every third one due
     avisos.push_back(Aviso(i % 3 == 0 ? 21 : 1, i % 3 == 0 ? 3 : 5, 2024, 5, false, 0, 0,
@@ -132,7 +132,7 @@ TEST_F(Arranque, OneHundredFiftyNoticesAreAllBuiltCountedAndReachable) {
 
 // The check itself: run as a user the file's permissions apply to.
 void CompruebaFicheroDeSoloLectura() {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   carpeta.Escribe(
       {Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"), Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos")});
   prueba::QuitaPermisoEscritura(carpeta.Datos());
@@ -170,7 +170,7 @@ TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
   if (::geteuid() != 0 || HasFailure()) return;
   ASSERT_EQ(std::getenv("OSTREL_PRUEBA_SIN_ROOT"), nullptr) << "child still runs as root";
   // A copy of this test program where that user can reach it, whatever folder it was built in.
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   ASSERT_EQ(::chmod(carpeta.Carpeta().c_str(), 0755), 0);
   const std::filesystem::path copia = carpeta.Carpeta() / "pruebas";
   std::filesystem::copy_file("/proc/self/exe", copia);
@@ -196,7 +196,7 @@ TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
 #endif
 
 TEST_F(Arranque, UnreadableDatesAreToldOnceAfterEveryRowAndTheTotal) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   carpeta.Escribe(
       {Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"), Aviso(1, 13, 2024, 5, false, 0, 0, "Mes trece"),
        Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(0, 1, 2024, 5, false, 0, 0, "Dia cero")});
@@ -222,7 +222,7 @@ TEST_F(Arranque, UnreadableDatesAreToldOnceAfterEveryRowAndTheTotal) {
 }
 
 TEST_F(Arranque, LayoutOfTheWindow) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   auto ventana = Abre(carpeta);
   EXPECT_EQ(ventana->size(), QSize(742, 473));
   EXPECT_EQ(ventana->minimumSize(), ventana->maximumSize());
@@ -273,7 +273,7 @@ TEST_F(Arranque, LayoutOfTheWindow) {
 // A save rewriting the file in place was cut short: its copy of the whole list is there at the
 // next start, which completes the save, shows the list it wrote and says so.
 TEST_F(Arranque, ASaveCutShortIsCompletedAtStartAndTold) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   carpeta.Escribe(
       {Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"), Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos")});
   const std::string lista = carpeta.Bytes().substr(0, 262);
@@ -293,7 +293,7 @@ TEST_F(Arranque, ASaveCutShortIsCompletedAtStartAndTold) {
 // A FIFO where the data file should be: refused at once with a message naming it, never
 // opened so that it could block; the window starts empty, and nothing is ever written there.
 TEST_F(Arranque, AFifoAtTheDataPathIsRefusedAndTheWindowStartsEmpty) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   ASSERT_EQ(::mkfifo(carpeta.Datos().c_str(), 0666), 0);
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
   QStringList vistas = CajasDurante([&] { ventana = Abre(carpeta); });

@@ -37,7 +37,7 @@ class BarraRejilla : public TPruebaVentana {
     TPruebaVentana::TearDown();
   }
 
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
   QScrollBar* barra = nullptr;
 };

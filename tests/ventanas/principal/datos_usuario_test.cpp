@@ -1,5 +1,5 @@
-// An installed copy keeps its notices in the per-user data folder, which its first save makes;
-// the total line's tooltip says which file is in use.
+// An installed copy keeps its notices in the per-user data folder (the path the program's entry
+// chooses), which its first save makes; the total line's tooltip says which file is in use.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,6 +12,7 @@
 
 #include "apoyo_ventana.h"
 #include "avisos/obj_avisos.h"
+#include "avisos/ruta_datos.h"
 #include "controles.h"
 
 namespace prueba {
@@ -35,11 +36,11 @@ class DatosUsuario : public TPruebaVentana {
   }
   fs::path Programa() const { return carpeta.Carpeta() / "bin" / "Ostrel"; }
   fs::path DeUsuario() const { return carpeta.Carpeta() / "datos" / "ostrel" / "Ostrel.DAT"; }
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
 };
 
 TEST_F(DatosUsuario, TheFirstSaveMakesThePerUserFolderAndTheTooltipNamesTheFile) {
-  ostrel::TfrmPrgOstrel ventana(Programa(), [] { return Hoy; });
+  ostrel::TfrmPrgOstrel ventana(ostrel::RutaDatos(Programa()), [] { return Hoy; });
   EXPECT_EQ(ventana.Lista().FicheroDatos(), DeUsuario());
   EXPECT_EQ(Control<QLabel>(ventana, "lblTotalAvisos")->toolTip(),
             QString::fromStdString("Fichero de datos: " + DeUsuario().string()));

@@ -53,7 +53,7 @@ class NuevoDia : public TPruebaVentana {
   }
 
   ostrel::TFecha hoy{year{2024}, March, 20d};
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::string antes;
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
   std::size_t pitidos = 0;

@@ -28,7 +28,7 @@ class OtraCopia : public TPruebaVentana {
     primera.reset();
     TPruebaVentana::TearDown();
   }
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::string antes;
   std::unique_ptr<ostrel::TfrmPrgOstrel> primera, segunda;
 };

@@ -34,7 +34,7 @@ class Pintura : public TPruebaVentana {
     return ventana->palette().color(QPalette::Active, papel);
   }
 
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
 };
 
@@ -104,7 +104,7 @@ TEST_F(Pintura, RowsTellTheirStateToAssistiveTechnology) {
 }
 
 TEST(PinturaSinFilas, TheUnfixedHeaderIsAnOrdinaryCurrentRow) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   auto ventana = Abre(carpeta);
   Muestra(*ventana);
   const QImage imagen = Captura(*ventana);

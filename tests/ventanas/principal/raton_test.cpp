@@ -50,7 +50,7 @@ class Raton : public TPruebaVentana {
         .center();
   }
 
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
 };
 

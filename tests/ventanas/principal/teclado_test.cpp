@@ -41,7 +41,7 @@ class Teclado : public TPruebaVentana {
     return control;
   }
 
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::string antes;
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
 };

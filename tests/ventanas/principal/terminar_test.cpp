@@ -45,7 +45,7 @@ class Terminar : public TPruebaVentana {
   }
   void CierraComoLaCajaDeCierre() { ventana->windowHandle()->close(); }
 
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   std::string antes;
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
 };
@@ -139,7 +139,7 @@ TEST_F(Terminar, CloseBoxYesWithASaveErrorKeepsTheWindow) {
 }
 
 TEST(SobreElPrograma, OpensModalAndOkClosesIt) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   auto ventana = Abre(carpeta);
   QString titulo;
   QSize tamano;

@@ -104,7 +104,7 @@ TEST_F(Rotulos, TheProgramDrawsWithTheWindowsFont) {
 }
 
 TEST_F(Rotulos, MainWindowCaptionsHeaderAndCellsFit) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   // The widest texts each column can hold.
   carpeta.Escribe({Aviso(28, 12, 2050, 99, true, 99, 1, "x"),
                    Aviso(28, 12, 2050, 88, false, 0, 0, "x"),
@@ -149,7 +149,7 @@ TEST_F(Rotulos, MainWindowCaptionsHeaderAndCellsFit) {
 
 // The windows' face is a bitmap one without a bold strike: due rows must still be bold.
 TEST_F(Rotulos, DueRowsAreBoldInTheWindowsFont) {
-  TCarpetaPrograma carpeta;
+  TCarpetaDatos carpeta;
   carpeta.Escribe({Aviso(20, 3, 2024, 5, false, 0, 0, "Mismo texto"),
                    Aviso(1, 9, 2024, 5, false, 0, 0, "Mismo texto")});
   auto ventana = Abre(carpeta);
