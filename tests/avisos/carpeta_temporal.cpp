@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <random>
 #else
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,7 +109,10 @@ int EnProcesoSinPrivilegios(const std::function<int()>& cuerpo) { return cuerpo(
 int EnProcesoSinPrivilegios(const std::function<int()>& cuerpo) {
   const pid_t hijo = ::fork();
   if (hijo == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    // No supplementary groups either: root's group 0 would open what the user could not.
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(99);
     ::_exit(cuerpo());
   }
   int estado = 0;
