@@ -9,7 +9,7 @@ namespace {
 
 class Arranque : public TPruebaX11 {};
 
-TEST_F(Arranque, DosAvisosEnElLimiteDanUnPitidoYLaAlerta) {
+TEST_F(Arranque, TwoDueNoticesGiveOneBeepAndTheAlert) {
   const std::string datos =
       Bytes({Aviso(22, 3, 2027, 5, 0, 0, "Due"), Aviso(1, 6, 2027, 5, 0, 0, "Later"),
              Aviso(25, 3, 2027, 10, 0, 0, "Due too")});

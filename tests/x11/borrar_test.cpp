@@ -13,7 +13,7 @@ const TAviso A = Aviso(1, 6, 2027, 5, 0, 0, "Primero");
 const TAviso B = Aviso(2, 6, 2027, 5, 1, 3, "Segundo");
 const TAviso C = Aviso(3, 6, 2027, 5, 0, 0, "Tercero");
 
-TEST_F(Borrar, ClicDerechoMenuBorrarSi) {
+TEST_F(Borrar, RightClickBorrarYesDeletesTheRow) {
   Arranca(Bytes({A, B, C}));
   EsperaPrincipal();
   FPantalla->Clic(En(FPrincipal, Celda(3, 2).center()), 3);
@@ -28,7 +28,7 @@ TEST_F(Borrar, ClicDerechoMenuBorrarSi) {
   EXPECT_EQ(Datos(), Bytes({A, C}));
 }
 
-TEST_F(Borrar, ClicDerechoMenuBorrarNo) {
+TEST_F(Borrar, RightClickBorrarNoKeepsTheRow) {
   const std::string datos = Bytes({A, B, C});
   Arranca(datos);
   EsperaPrincipal();
@@ -43,7 +43,7 @@ TEST_F(Borrar, ClicDerechoMenuBorrarNo) {
   EXPECT_EQ(Datos(), datos) << "nothing deleted, nothing written";
 }
 
-TEST_F(Borrar, TeclaDeMenuSobreLaCeldaActual) {
+TEST_F(Borrar, MenuKeyOpensTheMenuOnTheCurrentCell) {
   Arranca(Bytes({A, B, C}));
   EsperaPrincipal();
   FPantalla->Clic(En(FPrincipal, Celda(3, 3).center()));  // row 3 becomes the current one
@@ -58,7 +58,7 @@ TEST_F(Borrar, TeclaDeMenuSobreLaCeldaActual) {
   EXPECT_EQ(Datos(), Bytes({A, B}));
 }
 
-TEST_F(Borrar, SuprEnUnaFilaPreguntaComoBorrar) {
+TEST_F(Borrar, DeleteOnARowAsksAsBorrarDoes) {
   Arranca(Bytes({A, B, C}));
   EsperaPrincipal();
   FPantalla->Clic(En(FPrincipal, Celda(3, 1).center()));
@@ -72,7 +72,7 @@ TEST_F(Borrar, SuprEnUnaFilaPreguntaComoBorrar) {
 }
 
 // Enter on a row is harmless: no question, nothing deleted.
-TEST_F(Borrar, IntroEnUnaFilaNoBorra) {
+TEST_F(Borrar, EnterOnARowDeletesNothing) {
   const std::string datos = Bytes({A, B, C});
   Arranca(datos);
   EsperaPrincipal();

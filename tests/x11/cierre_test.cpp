@@ -29,21 +29,21 @@ class Cierre : public TPruebaX11 {
   const TAviso C = Aviso(3, 6, 2027, 5, 0, 0, "Tercero");
 };
 
-TEST_F(Cierre, SiGuardaYTermina) {
+TEST_F(Cierre, YesSavesAndEnds) {
   BorraYCierra();
   FPantalla->Tecla(XK_Return);  // "Sí" is the default
   EsperaFinDelPrograma();
   EXPECT_EQ(Datos(), Bytes({A, C}));
 }
 
-TEST_F(Cierre, NoTerminaSinGuardar) {
+TEST_F(Cierre, NoEndsWithoutSaving) {
   BorraYCierra();
   FPantalla->Tecla(XK_n, {XK_Alt_L});  // "&No"
   EsperaFinDelPrograma();
   EXPECT_EQ(Datos(), Bytes({A, B, C}));
 }
 
-TEST_F(Cierre, CancelarSigueEnLaVentana) {
+TEST_F(Cierre, CancelarStaysInTheWindow) {
   BorraYCierra();
   FPantalla->Tecla(XK_Escape);  // "Cancelar"
   EsperaQueSeCierre(TituloCaja);

@@ -11,7 +11,7 @@ class Insertar : public TPruebaX11 {};
 
 const TAviso Existente = Aviso(1, 6, 2027, 5, 0, 0, "Ya estaba");
 
-TEST_F(Insertar, ConElRaton) {
+TEST_F(Insertar, WithTheMouse) {
   Arranca(std::nullopt);
   FPantalla->Clic(En(FPrincipal, BotonInsertar));
   const TVentana dialogo = Espera(TituloDialogo);
@@ -32,7 +32,7 @@ TEST_F(Insertar, ConElRaton) {
   EXPECT_EQ(Datos(), Bytes({nuevo}));
 }
 
-TEST_F(Insertar, ConElTecladoSolo) {
+TEST_F(Insertar, WithTheKeyboardAlone) {
   Arranca(Bytes({Existente}));
   EsperaPrincipal();
   FPantalla->Tecla(XK_space);  // "Insertar Aviso..." has the focus
@@ -61,7 +61,7 @@ TEST_F(Insertar, ConElTecladoSolo) {
   EXPECT_EQ(Datos(), Bytes({Existente, Aviso(21, 3, 2028, 3, 2, 1, "Por teclado")}));
 }
 
-TEST_F(Insertar, EscCierraElDialogoSinCambiarNada) {
+TEST_F(Insertar, EscClosesTheDialogChangingNothing) {
   const std::string datos = Bytes({Existente});
   Arranca(datos);
   EsperaPrincipal();
@@ -79,7 +79,7 @@ TEST_F(Insertar, EscCierraElDialogoSinCambiarNada) {
 }
 
 // Windows users press a focused button with Enter.
-TEST_F(Insertar, IntroPulsaElBotonQueTieneElFoco) {
+TEST_F(Insertar, EnterPressesTheButtonWithTheFocus) {
   const std::string datos = Bytes({Existente});
   Arranca(datos);
   EsperaPrincipal();

@@ -9,7 +9,7 @@ namespace {
 
 class ListaLlena : public TPruebaX11 {};
 
-TEST_F(ListaLlena, InsertarConCientoCincuentaAvisosSeNiega) {
+TEST_F(ListaLlena, InsertWithAHundredAndFiftyNoticesIsRefused) {
   std::vector<TAviso> avisos;
   for (int i = 0; i < MaxAvisos; ++i)
     avisos.push_back(Aviso(1 + i % 28, 1 + i / 28, 2028, 0, 0, 0, "Aviso " + std::to_string(i)));

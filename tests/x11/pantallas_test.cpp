@@ -37,9 +37,9 @@ class Pantallas : public TPruebaX11 {
   }
 };
 
-TEST_F(Pantallas, EscaladaAl125En1366x768) { Comprueba({1366, 768, 1.25}); }
+TEST_F(Pantallas, ScaledTo125On1366x768) { Comprueba({1366, 768, 1.25}); }
 
-TEST_F(Pantallas, De800x600) { Comprueba({800, 600, 1.0}); }
+TEST_F(Pantallas, On800x600) { Comprueba({800, 600, 1.0}); }
 
 }  // namespace
 }  // namespace ostrel::x11

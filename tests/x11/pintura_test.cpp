@@ -108,9 +108,9 @@ void Pintura::MiraLaRejilla(bool negrita) {
   EXPECT_EQ(Datos(), datos);
 }
 
-TEST_F(Pintura, CabeceraFilasEnElLimiteCaducadasYOrdinarias) { MiraLaRejilla(false); }
+TEST_F(Pintura, HeaderDuePastAndOrdinaryRows) { MiraLaRejilla(false); }
 
-TEST_F(Pintura, LaFilaEnElLimiteVaEnNegrita) { MiraLaRejilla(true); }
+TEST_F(Pintura, TheDueRowIsBold) { MiraLaRejilla(true); }
 
 }  // namespace
 }  // namespace ostrel::x11

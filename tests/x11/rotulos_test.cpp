@@ -98,7 +98,7 @@ void EsperaRotulos(TPantallaX& pantalla, QRect cliente, const std::vector<TRotul
 
 QRect Dentro(QRect zona, int margen) { return zona.adjusted(margen, margen, -margen, -margen); }
 
-TEST_F(Rotulos, CabenEnSusControles) {
+TEST_F(Rotulos, CaptionsFitTheirControls) {
   Arranca(Bytes({Aviso(1, 6, 2027, 5, 0, 0, "Uno")}));
   EsperaPrincipal();
   const std::vector<TRotulo> principal = {
