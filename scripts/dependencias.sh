@@ -30,6 +30,10 @@ paquetes=(
   dpkg-dev desktop-file-utils appstream libfaketime python3
   # the calendar export, read back with a real iCalendar library
   python3-icalendar
+  # the due alert's sound through the desktop's event-sound library, from the sound theme; its
+  # tests: a private session bus, a real notification server and a real sound server
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop dbus-daemon dunst pulseaudio
+  pulseaudio-utils
 )
 
 faltan=()

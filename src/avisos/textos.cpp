@@ -38,6 +38,14 @@ std::string TextoAlertaEnLimite(std::uint16_t enLimite) {
          " en el límite.";
 }
 
+std::vector<std::string> LineasEnLimite(const TRejilla& rejilla) {
+  std::vector<std::string> lineas;
+  for (int fila = 1; fila < rejilla.RowCount(); ++fila)
+    if (rejilla.Marca(0, fila) == MarcaEnLimite)
+      lineas.push_back(rejilla.Texto(0, fila) + "  " + rejilla.Texto(3, fila));
+  return lineas;
+}
+
 std::string TextoFicheroEnUso(const std::filesystem::path& fichero) {
   const std::u8string ruta = fichero.u8string();
   return "Fichero de datos: " + std::string(ruta.begin(), ruta.end());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "aviso.h"
 
@@ -32,6 +33,9 @@ std::string TextoDelAviso(const TAviso& aviso);    // the notice's text in UTF-8
 
 std::string TextoTotal(std::uint16_t numAvisos);          // "TOTAL: 3 avisos."
 std::string TextoAlertaEnLimite(std::uint16_t enLimite);  // "Hay 2 avisos en el límite."
+
+// One line per due row, in grid order, for the desktop's notification: "22/03/2027  Cita".
+std::vector<std::string> LineasEnLimite(const TRejilla& rejilla);
 
 // The total line's tooltip: "Fichero de datos: /home/ana/.local/share/ostrel/Ostrel.DAT".
 std::string TextoFicheroEnUso(const std::filesystem::path& fichero);

@@ -62,7 +62,9 @@ void TProgramaOstrel::Arranca(const std::string& pantalla, const std::vector<std
       "XDG_CONFIG_HOME=" + casa + "/config",
       "XDG_CACHE_HOME=" + casa + "/cache",
       "XDG_RUNTIME_DIR=" + casa + "/ejecucion",
+      // No session bus and no sound server unless a case starts its own.
       "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+      "PULSE_SERVER=unix:" + (FCarpeta / "sin-sonido").string(),
       "LANG=C.UTF-8",
       "TZ=UTC",
       // The day is fixed from outside: the program reads the system's clock as always.
@@ -81,7 +83,12 @@ void TProgramaOstrel::Arranca(const std::string& pantalla, const std::vector<std
   // see in ostrel.log which X input events it was given.
   if (const char* reglas = std::getenv("OSTREL_X11_QT_LOGGING"))
     entorno.push_back(std::string("QT_LOGGING_RULES=") + reglas);
-  entorno.insert(entorno.end(), extra.begin(), extra.end());
+  // A case's own setting takes the place of the default one of the same name.
+  for (const std::string& propia : extra) {
+    const std::string nombre = propia.substr(0, propia.find('=') + 1);
+    std::erase_if(entorno, [&](const std::string& e) { return e.starts_with(nombre); });
+    entorno.push_back(propia);
+  }
   FPid = Lanza({FPrograma.string()}, entorno, FRegistro);
 }
 

@@ -33,7 +33,8 @@ class TProgramaOstrel {
   // The data file's bytes, or nothing when there is no data file.
   std::optional<std::string> Datos() const;
 
-  // `extra`: more environment, such as QT_SCALE_FACTOR=1.25.
+  // `extra`: more environment, such as QT_SCALE_FACTOR=1.25, in place of a default of the same
+  // name.
   void Arranca(const std::string& pantalla, const std::vector<std::string>& extra = {});
   // The exit status once the program has ended within the deadline.
   std::optional<int> EsperaFin();

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include "aviso_escritorio.h"
 #include "avisos/textos.h"
 #include "avisos/version.h"
 #include "fuente_ventanas.h"
@@ -22,6 +23,7 @@ void PreparaAplicacion(QApplication& aplicacion) {
   // Read from the array compiled in: a file would make Qt look through its image plugins.
   QApplication::setWindowIcon(QIcon(QPixmap(ostrel_xpm)));
   CargaFuenteVentanas(RutaDelPrograma());
+  PreparaAvisosEscritorio();
   auto* traductor = new QTranslator(&aplicacion);
   if (traductor->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

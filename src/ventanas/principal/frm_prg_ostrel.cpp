@@ -12,11 +12,11 @@
 #include "avisos/textos.h"
 #include "frm_sobre_el_programa.h"
 #include "rejilla_avisos.h"
+#include "ventanas/comun/aviso_escritorio.h"
 #include "ventanas/comun/caja_error.h"
 #include "ventanas/comun/colocacion.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/mensaje.h"
-#include "ventanas/comun/pitido.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
 
@@ -171,7 +171,7 @@ void TfrmPrgOstrel::FormPaint() {
 void TfrmPrgOstrel::AvisaEnLimite() {
   const std::uint16_t enLimite = CuentaEnLimite();
   if (enLimite == 0) return;
-  Pitido();
+  AvisaEnEscritorio(*this, AvisoEnLimite(FLista.Rejilla()));
   Mensaje(TextoAlertaEnLimite(enLimite));
 }
 

@@ -1,0 +1,46 @@
+#include "aviso_escritorio.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "avisos/rejilla.h"
+#include "avisos/textos.h"
+#include "pitido.h"
+#include "qtexto.h"
+
+#ifdef OSTREL_NOTIFICACIONES_DBUS
+#include "notificaciones_dbus.h"
+#endif
+
+namespace ostrel {
+
+TAvisoEscritorio AvisoEnLimite(const TRejilla& rejilla) {
+  TAvisoEscritorio aviso;
+  aviso.Resumen = QTexto(TextoAlertaEnLimite(CuentaEnLimite(rejilla)));
+  for (const std::string& linea : LineasEnLimite(rejilla)) aviso.Lineas << QTexto(linea);
+  return aviso;
+}
+
+void AvisaEnEscritorio(QWidget& ventana, const TAvisoEscritorio& aviso) {
+  // The task-bar button flashes (Windows) or the window is marked urgent (X11) while the user
+  // is in another window.
+  QApplication::alert(&ventana);
+#ifdef OSTREL_NOTIFICACIONES_DBUS
+  // One sound: the service's own when it plays one, else ours (and the service is told not to).
+  TNotificaciones& notificaciones = TNotificaciones::Instancia();
+  const bool suenaElServicio = notificaciones.SuenaElServicio();
+  if (!suenaElServicio) PitidoAlerta();
+  notificaciones.Muestra(ventana, aviso.Resumen, aviso.Lineas, suenaElServicio);
+#else
+  (void)aviso;
+  PitidoAlerta();
+#endif
+}
+
+void PreparaAvisosEscritorio() {
+#ifdef OSTREL_NOTIFICACIONES_DBUS
+  TNotificaciones::Instancia();
+#endif
+}
+
+}  // namespace ostrel

@@ -1,0 +1,31 @@
+#pragma once
+// A due alert as the desktop gives it, beside the program's own box: the window marked as
+// wanting attention, one sound, and on Linux a desktop notification whose default action
+// brings the window forward. Nothing here waits for the desktop: no bus, no notification
+// server or a slow one, no sound server changes only what the user gets.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ostrel {
+
+class TRejilla;
+
+struct TAvisoEscritorio {
+  QString Resumen;     // the box's own text: "Hay 2 avisos en el límite."
+  QStringList Lineas;  // one per notice, in the grid's order: "22/03/2027  Cita"
+};
+
+// The alert for the grid's due rows: the box's text and one line per due row.
+TAvisoEscritorio AvisoEnLimite(const TRejilla& rejilla);
+
+// Call it just before the box; `ventana` is the one the notification brings forward.
+void AvisaEnEscritorio(QWidget& ventana, const TAvisoEscritorio& aviso);
+
+// Asks the notification service early what it can do, so that the first alert knows whether
+// the service plays the sound itself. Harmless without a bus or a service.
+void PreparaAvisosEscritorio();
+
+}  // namespace ostrel

@@ -1,0 +1,124 @@
+#include "notificaciones_dbus.h"
+
+#include <QApplication>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QWidget>
+
+#include "pitido.h"
+
+namespace ostrel {
+namespace {
+const QString Servicio = QStringLiteral("org.freedesktop.Notifications");
+const QString Ruta = QStringLiteral("/org/freedesktop/Notifications");
+const QString Interfaz = QStringLiteral("org.freedesktop.Notifications");
+constexpr uchar UrgenciaCritica = 2;  // stays until the user closes it
+
+QDBusMessage Llamada(const QString& metodo) {
+  return QDBusMessage::createMethodCall(Servicio, Ruta, Interfaz, metodo);
+}
+
+// As the desktop's launcher would start the program: forward, and with the token the desktop
+// gave for it (Wayland lets a window come forward only so).
+void TraeAlFrente(QWidget& ventana, const QString& token) {
+  if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+  ventana.setWindowState(ventana.windowState() & ~Qt::WindowMinimized);
+  ventana.show();
+  ventana.raise();
+  ventana.activateWindow();
+  // A box open over the window is what the user has to answer first.
+  if (QWidget* caja = QApplication::activeModalWidget(); caja && caja != &ventana) {
+    caja->raise();
+    caja->activateWindow();
+  }
+}
+}  // namespace
+
+TNotificaciones& TNotificaciones::Instancia() {
+  static TNotificaciones* unica = new TNotificaciones(qApp);
+  return *unica;
+}
+
+TNotificaciones::TNotificaciones(QObject* parent)
+    : QObject(parent), FBus(QDBusConnection::sessionBus()) {
+  if (!FBus.isConnected()) {
+    FCapacidades = QStringList();
+    return;
+  }
+  FBus.connect(Servicio, Ruta, Interfaz, QStringLiteral("ActionInvoked"), this,
+               SLOT(AccionInvocada(uint, QString)));
+  FBus.connect(Servicio, Ruta, Interfaz, QStringLiteral("ActivationToken"), this,
+               SLOT(TokenDeActivacion(uint, QString)));
+  FBus.connect(Servicio, Ruta, Interfaz, QStringLiteral("NotificationClosed"), this,
+               SLOT(Cerrada(uint, uint)));
+  auto* espera =
+      new QDBusPendingCallWatcher(FBus.asyncCall(Llamada(QStringLiteral("GetCapabilities"))), this);
+  connect(espera, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    const QDBusPendingReply<QStringList> respuesta = *w;
+    w->deleteLater();
+    // No service, or one that fails, can do nothing special: the alert goes on without it.
+    FCapacidades = respuesta.isValid() ? respuesta.value() : QStringList();
+    if (FPendiente) Envia();
+  });
+}
+
+bool TNotificaciones::SuenaElServicio() const {
+  return FCapacidades && FCapacidades->contains(QStringLiteral("sound"));
+}
+
+void TNotificaciones::Muestra(QWidget& ventana, const QString& resumen, const QStringList& lineas,
+                              bool conSonido) {
+  FVentana = &ventana;
+  FPendiente = TPendiente{resumen, lineas, conSonido};
+  if (FCapacidades) Envia();
+}
+
+void TNotificaciones::Envia() {
+  const TPendiente pendiente = *FPendiente;
+  FPendiente.reset();
+  if (!FBus.isConnected()) return;
+  // A service that reads markup would take a notice's "<" or "&" for some.
+  const bool marcado = FCapacidades->contains(QStringLiteral("body-markup"));
+  QStringList lineas;
+  for (const QString& linea : pendiente.Lineas) lineas << (marcado ? linea.toHtmlEscaped() : linea);
+  // The desktop entry's name is also the icon's, as installed.
+  const QString entrada = QGuiApplication::desktopFileName();
+  QVariantMap pistas;
+  pistas.insert(QStringLiteral("urgency"), QVariant::fromValue(UrgenciaCritica));
+  if (!entrada.isEmpty()) pistas.insert(QStringLiteral("desktop-entry"), entrada);
+  if (pendiente.ConSonido)
+    pistas.insert(QStringLiteral("sound-name"), QString::fromLatin1(SonidoAlerta));
+  else
+    pistas.insert(QStringLiteral("suppress-sound"), true);
+  QDBusMessage llamada = Llamada(QStringLiteral("Notify"));
+  llamada << QApplication::applicationName() << FId << entrada << pendiente.Resumen
+          << lineas.join(QLatin1Char('\n'))
+          << QStringList{QStringLiteral("default"), QStringLiteral("Mostrar")} << pistas
+          << 0;  // never expires
+  auto* espera = new QDBusPendingCallWatcher(FBus.asyncCall(llamada), this);
+  connect(espera, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    const QDBusPendingReply<uint> respuesta = *w;
+    w->deleteLater();
+    if (respuesta.isValid()) {
+      FId = FMostrada = respuesta.value();
+      FToken.clear();
+    }
+  });
+}
+
+void TNotificaciones::AccionInvocada(uint id, const QString& accion) {
+  if (id == 0 || id != FMostrada || accion != QStringLiteral("default") || !FVentana) return;
+  TraeAlFrente(*FVentana, FToken);
+  FToken.clear();
+}
+
+void TNotificaciones::TokenDeActivacion(uint id, const QString& token) {
+  if (id != 0 && id == FMostrada) FToken = token;
+}
+
+void TNotificaciones::Cerrada(uint id, uint) {
+  if (id != 0 && id == FId) FId = 0;
+}
+
+}  // namespace ostrel

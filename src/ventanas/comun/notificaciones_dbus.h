@@ -1,0 +1,54 @@
+#pragma once
+// The freedesktop notification service on the session bus, asked without ever waiting: what
+// it can do, then the alert's notification, and its default action answered by bringing the
+// window forward.
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace ostrel {
+
+class TNotificaciones : public QObject {
+  Q_OBJECT
+
+ public:
+  // One for the process, made on first use; it lives as long as the application object.
+  static TNotificaciones& Instancia();
+
+  // The service said it plays the notification's sound itself.
+  bool SuenaElServicio() const;
+  // Shows the alert, in place of the one shown before; sent once the service has said what it
+  // can do. `conSonido`: the service plays the alert's sound, else it is asked to play none.
+  void Muestra(QWidget& ventana, const QString& resumen, const QStringList& lineas, bool conSonido);
+
+ private slots:
+  void AccionInvocada(uint id, const QString& accion);
+  void TokenDeActivacion(uint id, const QString& token);
+  void Cerrada(uint id, uint motivo);
+
+ private:
+  explicit TNotificaciones(QObject* parent);
+  void Envia();
+
+  struct TPendiente {
+    QString Resumen;
+    QStringList Lineas;
+    bool ConSonido = false;
+  };
+
+  QDBusConnection FBus;
+  std::optional<QStringList> FCapacidades;  // nothing until the service answered (or failed)
+  std::optional<TPendiente> FPendiente;     // waits for the answer
+  QPointer<QWidget> FVentana;
+  uint FId = 0;        // the notification on show, which the next one replaces
+  uint FMostrada = 0;  // the last one shown, whose action may come after it closed
+  QString FToken;      // the desktop's activation token for its action
+};
+
+}  // namespace ostrel
