@@ -35,6 +35,7 @@ void TListaAvisos::ConstruyeFilas() {
 }
 
 TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura modo) {
+  const TRejilla::TCambioEnBloque enBloque(FRejilla);
   FFicheroDatos = fichero;
   FFilasIlegibles.clear();
   PreparaRejilla();
@@ -126,6 +127,7 @@ TNuevoDia TListaAvisos::Rejuzga() {
   const int col = FRejilla.Col();
   const int row = FRejilla.Row();
 
+  const TRejilla::TCambioEnBloque enBloque(FRejilla);
   PreparaRejilla();
   ConstruyeFilas();
   FRejilla.SetCeldaActual(col, row);

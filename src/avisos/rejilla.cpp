@@ -6,29 +6,63 @@ namespace ostrel {
 
 TRejilla::TRejilla() : FFilas(1) {}
 
+TRejilla::TCambioEnBloque::~TCambioEnBloque() {
+  if (--FRejilla.FEnBloque == 0 && FRejilla.FObservador) FRejilla.FObservador->TodoCambiado();
+}
+
 void TRejilla::SetRowCount(int filas) {
   if (filas < 1) filas = 1;
+  const int colAntes = FCol;
+  const int rowAntes = FRow;
   FFilas.resize(static_cast<std::size_t>(filas));
   if (FFixedRows >= filas) FFixedRows = filas - 1;
   if (FRow >= filas) FRow = filas - 1;
   // An empty grid leaves its header cell current.
   if (filas == 1) FCol = 0;
+  AvisaFilas(colAntes, rowAntes);
 }
 
 void TRejilla::SetFixedRows(int n) {
   if (n < 0 || n >= RowCount()) throw TError(TextoFilasFijas);
+  const int colAntes = FCol;
+  const int rowAntes = FRow;
   FFixedRows = n;
   if (FRow < n) {
     FRow = n;
     FCol = 0;
   }
+  AvisaFilas(colAntes, rowAntes);
+}
+
+void TRejilla::SetTexto(int col, int fila, std::string texto) {
+  Celda(col, fila).Texto = std::move(texto);
+  if (FObservador && FEnBloque == 0) FObservador->CeldaCambiada(col, fila);
+}
+
+void TRejilla::SetMarca(int col, int fila, TMarca marca) {
+  Celda(col, fila).Marca = marca;
+  if (FObservador && FEnBloque == 0) FObservador->CeldaCambiada(col, fila);
 }
 
 bool TRejilla::SetCeldaActual(int col, int fila) {
   if (col < 0 || col >= ColCount || fila < FFixedRows || fila >= RowCount()) return false;
+  const int colAntes = FCol;
+  const int rowAntes = FRow;
   FCol = col;
   FRow = fila;
+  AvisaCeldaActual(colAntes, rowAntes);
   return true;
+}
+
+void TRejilla::AvisaFilas(int colAntes, int rowAntes) {
+  if (!FObservador || FEnBloque > 0) return;
+  FObservador->FilasCambiadas();
+  AvisaCeldaActual(colAntes, rowAntes);
+}
+
+void TRejilla::AvisaCeldaActual(int colAntes, int rowAntes) {
+  if (!FObservador || FEnBloque > 0) return;
+  if (colAntes != FCol || rowAntes != FRow) FObservador->CeldaActualCambiada();
 }
 
 }  // namespace ostrel

@@ -1,6 +1,6 @@
 #pragma once
 // The notice grid as data: rows of four texts and four marks, a fixed header row, a current cell.
-// The window paints exactly this; nothing here knows about Qt.
+// The window paints exactly this, and is told of every change; nothing here knows about Qt.
 
 #include <array>
 #include <cstdint>
@@ -14,11 +14,41 @@ inline constexpr TMarca MarcaNinguna = 0;
 inline constexpr TMarca MarcaCaducado = 0xFFFFFF;  // past notice that does not repeat
 inline constexpr TMarca MarcaEnLimite = 0x0000FF;  // inside its advance-warning window
 
+// Whoever shows a grid is told, after each change, what changed.
+class TObservadorRejilla {
+ public:
+  virtual void FilasCambiadas() = 0;                  // RowCount or FixedRows
+  virtual void CeldaCambiada(int col, int fila) = 0;  // a text or a mark
+  virtual void TodoCambiado() = 0;                    // after a TCambioEnBloque
+  virtual void CeldaActualCambiada() = 0;
+
+ protected:
+  ~TObservadorRejilla() = default;
+};
+
 class TRejilla {
  public:
   static constexpr int ColCount = 4;
 
   TRejilla();
+  TRejilla(const TRejilla&) = delete;
+  TRejilla& operator=(const TRejilla&) = delete;
+
+  // One observer at most; nullptr for none.
+  void SetObservador(TObservadorRejilla* observador) { FObservador = observador; }
+
+  // While one lives, the observer is told nothing; at its end, once, that everything changed.
+  // For rebuilding every row.
+  class TCambioEnBloque {
+   public:
+    explicit TCambioEnBloque(TRejilla& rejilla) : FRejilla(rejilla) { ++FRejilla.FEnBloque; }
+    ~TCambioEnBloque();
+    TCambioEnBloque(const TCambioEnBloque&) = delete;
+    TCambioEnBloque& operator=(const TCambioEnBloque&) = delete;
+
+   private:
+    TRejilla& FRejilla;
+  };
 
   int RowCount() const { return static_cast<int>(FFilas.size()); }
   // Rows added start empty; rows cut off leave nothing behind. Fewer rows than fixed
@@ -30,10 +60,11 @@ class TRejilla {
   void SetFixedRows(int n);
 
   const std::string& Texto(int col, int fila) const { return Celda(col, fila).Texto; }
-  void SetTexto(int col, int fila, std::string texto) { Celda(col, fila).Texto = std::move(texto); }
+  void SetTexto(int col, int fila, std::string texto);
   TMarca Marca(int col, int fila) const { return Celda(col, fila).Marca; }
-  void SetMarca(int col, int fila, TMarca marca) { Celda(col, fila).Marca = marca; }
+  void SetMarca(int col, int fila, TMarca marca);
 
+  // The current cell has this one owner: the view shows it and asks here to move it.
   int Col() const { return FCol; }
   int Row() const { return FRow; }
   // Moves the current cell; a cell outside the grid or in a fixed row is refused (false).
@@ -51,10 +82,16 @@ class TRejilla {
   const TCelda& Celda(int col, int fila) const { return FFilas.at(Indice(fila)).at(Indice(col)); }
   static std::size_t Indice(int i) { return static_cast<std::size_t>(i); }
 
+  // Told after the change: rows first, then the current cell if it moved.
+  void AvisaFilas(int colAntes, int rowAntes);
+  void AvisaCeldaActual(int colAntes, int rowAntes);
+
   std::vector<TFila> FFilas;
   int FFixedRows = 0;
   int FCol = 0;
   int FRow = 0;
+  TObservadorRejilla* FObservador = nullptr;
+  int FEnBloque = 0;
 };
 
 inline constexpr const char* TextoFilasFijas = "Fixed row count must be less than row count";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "avisos/anade_fila.h"
@@ -149,3 +150,67 @@ TEST(CuentaEnLimite, CountsColumnZeroOfDataRowsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a view over the grid is told, in order.
+class TAnotador : public TObservadorRejilla {
+ public:
+  virtual ~TAnotador() = default;
+  std::vector<std::string> Notas;
+  void FilasCambiadas() override { Notas.push_back("filas"); }
+  void CeldaCambiada(int col, int fila) override {
+    Notas.push_back("celda " + std::to_string(col) + "," + std::to_string(fila));
+  }
+  void TodoCambiado() override { Notas.push_back("todo"); }
+  void CeldaActualCambiada() override { Notas.push_back("actual"); }
+};
+
+}  // namespace
+
+// Every change reaches the view after it is made, the current cell's only when it moved; a
+// block of changes is told once, at its end.
+TEST(Rejilla, TellsItsViewEachChangeAndTheCurrentCellOnlyWhenItMoves) {
+  TRejilla r;
+  r.SetRowCount(3);
+  r.SetFixedRows(1);
+  ASSERT_TRUE(r.SetCeldaActual(1, 2));
+  TAnotador vista;
+  r.SetObservador(&vista);
+  const struct {
+    const char* paso;
+    std::function<void()> cambio;
+    std::vector<std::string> notas;
+  } casos[] = {
+      {"a text", [&] { r.SetTexto(2, 1, "x"); }, {"celda 2,1"}},
+      {"a mark", [&] { r.SetMarca(0, 2, MarcaEnLimite); }, {"celda 0,2"}},
+      {"the same current cell", [&] { r.SetCeldaActual(1, 2); }, {}},
+      {"a refused current cell", [&] { r.SetCeldaActual(1, 0); }, {}},
+      {"another current cell", [&] { r.SetCeldaActual(0, 1); }, {"actual"}},
+      {"a row more", [&] { r.SetRowCount(4); }, {"filas"}},
+      {"the current row cut off",
+       [&] {
+         r.SetCeldaActual(0, 3);
+         r.SetRowCount(3);
+       },
+       {"actual", "filas", "actual"}},
+      {"a block",
+       [&] {
+         const TRejilla::TCambioEnBloque bloque(r);
+         r.SetRowCount(1);
+         r.SetRowCount(5);
+         r.SetTexto(0, 4, "y");
+         r.SetFixedRows(1);
+       },
+       {"todo"}},
+  };
+  for (const auto& caso : casos) {
+    vista.Notas.clear();
+    caso.cambio();
+    EXPECT_EQ(vista.Notas, caso.notas) << caso.paso;
+  }
+  r.SetObservador(nullptr);
+  vista.Notas.clear();
+  r.SetTexto(0, 1, "z");
+  EXPECT_TRUE(vista.Notas.empty());
+}

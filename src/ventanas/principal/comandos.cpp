@@ -41,7 +41,6 @@ void TfrmPrgOstrel::btnInsertarClick() {
     TfrmAvisos dialogo(FLista.Reloj(), this);
     if (dialogo.exec() != QDialog::Accepted) return;
     const TNegativa negativa = FLista.Inserta(dialogo.Aviso());
-    ActualizaRejilla();
     if (negativa != TNegativa::Ninguna) {
       MuestraNegativa(negativa);
       return;
@@ -73,7 +72,6 @@ void TfrmPrgOstrel::popBorrarClick() {
     ColocaAlMostrar(pregunta, CentradoEnPantalla());
     if (pregunta.exec() != QMessageBox::Yes) return;
     FLista.Borra(r);
-    ActualizaRejilla();
     MuestraTotal();
   });
 }

@@ -27,7 +27,6 @@ TfrmPrgOstrel::TfrmPrgOstrel(const std::filesystem::path& ficheroDatos, TReloj r
     : QWidget(parent), FLista(std::move(reloj)) {
   CreaControles();
   Protege([&] { FormCreate(ficheroDatos); });
-  gridAvisos->Sincroniza();
   // Left open past midnight, or woken from sleep on another day, the rows are judged again.
   tmrNuevoDia = new QTimer(this);
   tmrNuevoDia->setObjectName(QStringLiteral("tmrNuevoDia"));
@@ -38,7 +37,8 @@ TfrmPrgOstrel::TfrmPrgOstrel(const std::filesystem::path& ficheroDatos, TReloj r
   qApp->installEventFilter(this);
 }
 
-TfrmPrgOstrel::~TfrmPrgOstrel() = default;
+// The grid watches the list's rows: it goes before the list does.
+TfrmPrgOstrel::~TfrmPrgOstrel() { delete gridAvisos; }
 
 void TfrmPrgOstrel::CreaControles() {
   setObjectName(QStringLiteral("frmPrgOstrel"));
@@ -107,7 +107,6 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
   setWindowTitle(QStringLiteral("Programa: \"Ostrel\""));
   const TApertura apertura = FLista.Abre(ficheroDatos);
   lblTotalAvisos->setToolTip(QTexto(TextoFicheroEnUso(FLista.FicheroDatos())));
-  ActualizaRejilla();
   // After a failed load the total keeps its design text.
   if (!apertura.Cargada) {
     MuestraCajaError(apertura.Error);
@@ -125,8 +124,6 @@ void TfrmPrgOstrel::MuestraTotal() {
 }
 
 std::uint16_t TfrmPrgOstrel::CuentaEnLimite() const { return FLista.CuentaEnLimite(); }
-
-void TfrmPrgOstrel::ActualizaRejilla() { gridAvisos->Sincroniza(); }
 
 void TfrmPrgOstrel::btnTerminarClick() {
   Protege([&] {
@@ -149,8 +146,7 @@ void TfrmPrgOstrel::gridAvisosMouseDown(Qt::MouseButton boton, Qt::KeyboardModif
   Protege([&] {
     if (boton != Qt::RightButton) return;
     const TRejillaAvisos::TCelda celda = gridAvisos->CeldaEn(punto);
-    if (celda.Fila > 0 && FLista.Rejilla().SetCeldaActual(celda.Col, celda.Fila))
-      gridAvisos->MuestraCeldaActual();
+    if (celda.Fila > 0) FLista.Rejilla().SetCeldaActual(celda.Col, celda.Fila);
   });
 }
 
@@ -189,7 +185,6 @@ void TfrmPrgOstrel::CompruebaNuevoDia() {
   if (!FAlertaPedida || !isVisible() || QApplication::activeModalWidget()) return;
   if (FLista.Hoy() == FLista.JuzgadaEl()) return;
   const TNuevoDia nuevoDia = FLista.Rejuzga();
-  ActualizaRejilla();
   if (nuevoDia.NuevosEnLimite > 0) AvisaEnLimite();
 }
 

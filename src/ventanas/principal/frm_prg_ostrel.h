@@ -36,7 +36,6 @@ class TfrmPrgOstrel : public QWidget {
   const TRejilla& Rejilla() const { return FLista.Rejilla(); }  // what gridAvisos paints
   void MuestraTotal();                                          // "TOTAL: n avisos." from the store
   std::uint16_t CuentaEnLimite() const;                         // rows marked MarcaEnLimite
-  void ActualizaRejilla();  // gridAvisos shows the list's rows again
 
  public slots:
   void btnInsertarClick();

@@ -1,6 +1,7 @@
 #pragma once
 // The grid model as Qt sees it: the rows below the fixed ones are items, a fixed header row is
-// the horizontal header. Reads the TRejilla it is given; never changes it.
+// the horizontal header. It reads the TRejilla it is given and, told by it of every change, tells
+// the view what changed: rows inserted or removed, cells changed, the current cell moved.
 
 #include <QAbstractTableModel>
 
@@ -8,11 +9,13 @@
 
 namespace ostrel {
 
-class TModeloRejilla : public QAbstractTableModel {
+class TModeloRejilla : public QAbstractTableModel, private TObservadorRejilla {
   Q_OBJECT
 
  public:
-  explicit TModeloRejilla(const TRejilla& rejilla, QObject* parent = nullptr);
+  // Observes `rejilla` for as long as it lives.
+  explicit TModeloRejilla(TRejilla& rejilla, QObject* parent = nullptr);
+  ~TModeloRejilla() override;
 
   int rowCount(const QModelIndex& padre = {}) const override;
   int columnCount(const QModelIndex& padre = {}) const override;
@@ -20,15 +23,30 @@ class TModeloRejilla : public QAbstractTableModel {
   QVariant headerData(int seccion, Qt::Orientation orientacion, int papel) const override;
   Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
-  // The grid row an item shows, and back.
-  int FilaDe(const QModelIndex& indice) const { return indice.row() + FRejilla.FixedRows(); }
-  QModelIndex IndiceDe(int col, int fila) const;
+  // The grid row an item shows, and back, as the view has been told them.
+  int FilaDe(const QModelIndex& indice) const { return indice.row() + FFijas; }
+  QModelIndex IndiceDe(int col, int fila) const { return index(fila - FFijas, col); }
+  // Whether the header row is fixed, as the view has been told it.
+  bool CabeceraFija() const { return FFijas > 0; }
 
-  // After any change to the TRejilla.
-  void Recarga();
+ signals:
+  // The grid's current cell moved, or rows moved under it.
+  void CeldaActualMovida();
+  // The header row became fixed or stopped being fixed.
+  void CabeceraCambiada();
 
  private:
-  const TRejilla& FRejilla;
+  void FilasCambiadas() override;
+  void CeldaCambiada(int col, int fila) override;
+  void TodoCambiado() override;
+  void CeldaActualCambiada() override;
+  void QuitaItems(int desde, int hasta);  // items [desde, hasta)
+  void PoneItems(int desde, int hasta);   // grid rows [desde, hasta) at the end or the top
+
+  TRejilla& FRejilla;
+  // What the view has been told: grid rows [FFijas, FFilas) are its items.
+  int FFijas;
+  int FFilas;
 };
 
 }  // namespace ostrel

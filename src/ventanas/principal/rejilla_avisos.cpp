@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -106,6 +107,27 @@ class TPintorCeldas : public QStyledItemDelegate {
   TRejillaAvisos& FRejilla;
 };
 
+// Qt's view moves its current item on clicks and keys through setCurrentIndex: here that is a
+// request to the TRejilla, which owns the current cell. What it decides comes back through the
+// model (CeldaActualMovida) and is shown with Muestra.
+class TSeleccionRejilla : public QItemSelectionModel {
+ public:
+  TSeleccionRejilla(TModeloRejilla& modelo, TRejilla& rejilla, QObject* parent)
+      : QItemSelectionModel(&modelo, parent), FModelo(modelo), FRejilla(rejilla) {}
+
+  void setCurrentIndex(const QModelIndex& indice, SelectionFlags) override {
+    if (indice.isValid()) FRejilla.SetCeldaActual(indice.column(), FModelo.FilaDe(indice));
+  }
+
+  void Muestra(const QModelIndex& indice) {
+    QItemSelectionModel::setCurrentIndex(indice, QItemSelectionModel::NoUpdate);
+  }
+
+ private:
+  TModeloRejilla& FModelo;
+  TRejilla& FRejilla;
+};
+
 TRejillaAvisos::TRejillaAvisos(TRejilla& rejilla, QWidget* parent)
     : QTableView(parent),
       FRejilla(rejilla),
@@ -118,6 +140,12 @@ TRejillaAvisos::TRejillaAvisos(TRejilla& rejilla, QWidget* parent)
   verticalHeader()->setDefaultSectionSize(AltoFila + GrosorLinea);
   setHorizontalHeader(FCabecera);
   setModel(FModelo);
+  QItemSelectionModel* deQt = selectionModel();
+  FSeleccion = new TSeleccionRejilla(*FModelo, FRejilla, this);
+  setSelectionModel(FSeleccion);
+  delete deQt;
+  connect(FModelo, &TModeloRejilla::CeldaActualMovida, this, &TRejillaAvisos::MuestraCeldaActual);
+  connect(FModelo, &TModeloRejilla::CabeceraCambiada, this, &TRejillaAvisos::MuestraCabecera);
   setItemDelegate(new TPintorCeldas(*this));
   for (int col = 0; col < TRejilla::ColCount; ++col)
     setColumnWidth(col, AnchosColumnas[col] + GrosorLinea);
@@ -139,33 +167,20 @@ TRejillaAvisos::TRejillaAvisos(TRejilla& rejilla, QWidget* parent)
   setContextMenuPolicy(Qt::DefaultContextMenu);
   FCabecera->installEventFilter(this);
   FCabecera->viewport()->installEventFilter(this);
-  Sincroniza();
+  MuestraCabecera();
+  MuestraCeldaActual();
 }
 
-void TRejillaAvisos::Sincroniza() {
-  const int vertical = verticalScrollBar()->value();
-  const int horizontal = horizontalScrollBar()->value();
-  FSincronizando = true;
-  FModelo->Recarga();
-  FCabecera->setVisible(FRejilla.FixedRows() > 0);
+void TRejillaAvisos::MuestraCabecera() {
+  FCabecera->setVisible(FModelo->CabeceraFija());
   updateGeometries();
-  FSincronizando = false;
-  MuestraCeldaActual();
-  verticalScrollBar()->setValue(vertical);
-  horizontalScrollBar()->setValue(horizontal);
-  viewport()->update();
-  FCabecera->viewport()->update();
 }
 
 void TRejillaAvisos::MuestraCeldaActual() {
   const bool desplaza = hasAutoScroll();
   setAutoScroll(false);
-  FSincronizando = true;
-  selectionModel()->setCurrentIndex(FModelo->IndiceDe(FRejilla.Col(), FRejilla.Row()),
-                                    QItemSelectionModel::NoUpdate);
-  FSincronizando = false;
+  FSeleccion->Muestra(FModelo->IndiceDe(FRejilla.Col(), FRejilla.Row()));
   setAutoScroll(desplaza);
-  viewport()->update();
 }
 
 TRejillaAvisos::TCelda TRejillaAvisos::CeldaEn(QPoint punto) const {
@@ -182,7 +197,7 @@ TRejillaAvisos::TCelda TRejillaAvisos::CeldaEn(QPoint punto) const {
 }
 
 QRect TRejillaAvisos::RectanguloCelda(int col, int fila) const {
-  if (fila < FRejilla.FixedRows()) {
+  if (fila == 0 && FModelo->CabeceraFija()) {
     const QRect celda(FCabecera->sectionViewportPosition(col), 0, AnchosColumnas[col], AltoFila);
     return celda.translated(FCabecera->pos());
   }
@@ -190,12 +205,6 @@ QRect TRejillaAvisos::RectanguloCelda(int col, int fila) const {
   const QRect celda(columnViewportPosition(col), rowViewportPosition(indice.row()),
                     AnchosColumnas[col], AltoFila);
   return celda.translated(viewport()->pos());
-}
-
-void TRejillaAvisos::currentChanged(const QModelIndex& actual, const QModelIndex& anterior) {
-  QTableView::currentChanged(actual, anterior);
-  if (!FSincronizando && actual.isValid())
-    FRejilla.SetCeldaActual(actual.column(), FModelo->FilaDe(actual));
 }
 
 void TRejillaAvisos::Pulsado(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint punto) {
@@ -253,7 +262,10 @@ void TRejillaAvisos::keyPressEvent(QKeyEvent* evento) {
       return;
     }
     if (!menu) {
+      // The keyboard's moves bring the current cell into view, as a click's do not.
+      const QModelIndex antes = currentIndex();
       QTableView::keyPressEvent(evento);
+      if (currentIndex() != antes) scrollTo(currentIndex());
       return;
     }
     evento->accept();

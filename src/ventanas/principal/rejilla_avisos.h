@@ -1,7 +1,8 @@
 #pragma once
-// Our stand-in for a string grid: paints a TRejilla cell by cell, keeps one current cell that
-// left clicks and the keyboard move, and reports every mouse press. The header row stays on
-// top as the horizontal header while it is fixed; unfixed, it is an ordinary first row.
+// Our stand-in for a string grid: paints a TRejilla cell by cell, shows its current cell (which
+// the TRejilla owns: left clicks and the keyboard ask it to move), follows every change the
+// TRejilla makes, and reports every mouse press. The header row stays on top as the horizontal
+// header while it is fixed; unfixed, it is an ordinary first row.
 
 #include <QTableView>
 
@@ -13,6 +14,7 @@ namespace ostrel {
 
 class TModeloRejilla;
 class TCabeceraRejilla;
+class TSeleccionRejilla;
 
 class TRejillaAvisos : public QTableView {
   Q_OBJECT
@@ -32,12 +34,6 @@ class TRejillaAvisos : public QTableView {
   // The context menu, opened by a right click (on release) and by the menu key or Shift+F10.
   void setMenuContextual(QMenu* menu) { FMenu = menu; }
 
-  // Shows the TRejilla again after it changed: rows, fixed header, current cell, scroll range.
-  // Keeps the scroll position.
-  void Sincroniza();
-  // Shows the TRejilla's current cell, without scrolling.
-  void MuestraCeldaActual();
-
   // The cell under a point in this widget's coordinates; {-1, -1} outside every cell.
   TCelda CeldaEn(QPoint punto) const;
   // The area of a visible cell (without its lines) in this widget's coordinates.
@@ -50,7 +46,6 @@ class TRejillaAvisos : public QTableView {
   void BorrarPedido();
 
  protected:
-  void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
   void mousePressEvent(QMouseEvent* evento) override;
   void mouseReleaseEvent(QMouseEvent* evento) override;
   void mouseDoubleClickEvent(QMouseEvent* evento) override;
@@ -64,6 +59,9 @@ class TRejillaAvisos : public QTableView {
   void keyboardSearch(const QString&) override {}
 
  private:
+  // The TRejilla's current cell, shown without scrolling.
+  void MuestraCeldaActual();
+  void MuestraCabecera();
   void Pulsado(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint punto);
   void AbreMenu(QPoint global);
   QColor ColorLineas() const;
@@ -71,8 +69,8 @@ class TRejillaAvisos : public QTableView {
   TRejilla& FRejilla;
   TModeloRejilla* FModelo;
   TCabeceraRejilla* FCabecera;
+  TSeleccionRejilla* FSeleccion;
   QMenu* FMenu = nullptr;
-  bool FSincronizando = false;
 
   friend class TPintorCeldas;
   friend class TCabeceraRejilla;

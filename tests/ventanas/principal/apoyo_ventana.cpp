@@ -126,6 +126,24 @@ void PulsaCelda(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, int col, 
       Control<ostrel::TRejillaAvisos>(ventana, "gridAvisos")->RectanguloCelda(col, fila).center());
 }
 
+QString TPruebaVentanaAbierta::AbreCon(const std::vector<ostrel::TAviso>& avisos, bool alerta) {
+  return AbreCon(
+      avisos, [] { return Hoy; }, alerta);
+}
+
+QString TPruebaVentanaAbierta::AbreCon(const std::vector<ostrel::TAviso>& avisos,
+                                       ostrel::TReloj reloj, bool alerta) {
+  carpeta.Escribe(avisos);
+  antes = carpeta.Bytes();
+  ventana = Abre(carpeta, std::move(reloj));
+  return Muestra(*ventana, alerta);
+}
+
+void TPruebaVentanaAbierta::TearDown() {
+  ventana.reset();
+  TPruebaVentana::TearDown();
+}
+
 void TPruebaVentana::TearDown() {
   for (QWidget* ventana : QApplication::topLevelWidgets())
     EXPECT_FALSE(ventana->isVisible()) << "left open: " << ventana->objectName().toStdString();

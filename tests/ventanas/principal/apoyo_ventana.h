@@ -62,4 +62,19 @@ class TPruebaVentana : public ::testing::Test {
   void TearDown() override;
 };
 
+// A test on one window over a data file of its own: the notices written, the file's bytes kept,
+// the window opened and shown. The window is gone before the check that none is left open.
+class TPruebaVentanaAbierta : public TPruebaVentana {
+ protected:
+  // With alerta, the due alert is answered with OK and its text returned.
+  QString AbreCon(const std::vector<ostrel::TAviso>& avisos, bool alerta = false);
+  QString AbreCon(const std::vector<ostrel::TAviso>& avisos, ostrel::TReloj reloj,
+                  bool alerta = false);
+  void TearDown() override;
+
+  TCarpetaDatos carpeta;
+  std::string antes;  // the data file's bytes before the window opened
+  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
+};
+
 }  // namespace prueba

@@ -19,21 +19,17 @@ namespace {
 
 using namespace std::chrono;
 
-class NuevoDia : public TPruebaVentana {
+class NuevoDia : public TPruebaVentanaAbierta {
  protected:
   void SetUp() override {
-    carpeta.Escribe(
-        {Aviso(25, 3, 2024, 5, false, 0, 0, "En plazo desde el 21"),  // due from the 21st on
-         Aviso(14, 3, 2024, 0, true, 1, 1, "Semanal"),                // shows 21/03 on the 20th
-         Aviso(10, 3, 2024, 5, false, 0, 0, "Pasado")});
-    antes = carpeta.Bytes();
-    ventana = Abre(carpeta, [this] { return hoy; });
-    EXPECT_EQ(Muestra(*ventana), "") << "nothing is due on the first day";
+    EXPECT_EQ(AbreCon({Aviso(25, 3, 2024, 5, false, 0, 0,
+                             "En plazo desde el 21"),                 // due from the 21st on
+                       Aviso(14, 3, 2024, 0, true, 1, 1, "Semanal"),  // shows 21/03 on the 20th
+                       Aviso(10, 3, 2024, 5, false, 0, 0, "Pasado")},
+                      [this] { return hoy; }),
+              "")
+        << "nothing is due on the first day";
     pitidos = ostrel::PitidosDados();
-  }
-  void TearDown() override {
-    ventana.reset();
-    TPruebaVentana::TearDown();
   }
   // The application comes back to the foreground; its queued look at the day runs at once.
   void Activa() {
@@ -53,9 +49,6 @@ class NuevoDia : public TPruebaVentana {
   }
 
   ostrel::TFecha hoy{year{2024}, March, 20d};
-  TCarpetaDatos carpeta;
-  std::string antes;
-  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
   std::size_t pitidos = 0;
 };
 

@@ -16,7 +16,8 @@
 namespace prueba {
 namespace {
 
-class OtraCopia : public TPruebaVentana {
+// `ventana` is the first copy's window, `segunda` the second's.
+class OtraCopia : public TPruebaVentanaAbierta {
  protected:
   void SetUp() override {
     carpeta.Escribe(
@@ -25,16 +26,13 @@ class OtraCopia : public TPruebaVentana {
   }
   void TearDown() override {
     segunda.reset();
-    primera.reset();
-    TPruebaVentana::TearDown();
+    TPruebaVentanaAbierta::TearDown();
   }
-  TCarpetaDatos carpeta;
-  std::string antes;
-  std::unique_ptr<ostrel::TfrmPrgOstrel> primera, segunda;
+  std::unique_ptr<ostrel::TfrmPrgOstrel> segunda;
 };
 
 TEST_F(OtraCopia, ASecondWindowOnTheListSaysSoAndChangesNothing) {
-  ASSERT_EQ(ModalesDurante([&] { primera = Abre(carpeta); }), 0);
+  ASSERT_EQ(ModalesDurante([&] { ventana = Abre(carpeta); }), 0);
   QStringList vistas = CajasDurante([&] { segunda = Abre(carpeta); });
   ASSERT_EQ(vistas.size(), 1);
   EXPECT_EQ(vistas[0], ostrel::QTextoMensaje(ostrel::TextoOtraCopiaAbierta(carpeta.Datos())));
@@ -71,15 +69,15 @@ TEST_F(OtraCopia, TerminarAsksWhenTheFileChangedBehindItsBack) {
     SCOPED_TRACE(caso.boton);
     carpeta.Escribe(
         {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(1, 7, 2024, 5, false, 0, 0, "Julio")});
-    primera.reset();
-    primera = Abre(carpeta);
-    Muestra(*primera);
-    ASSERT_EQ(primera->Lista().Borra(1), ostrel::TNegativa::Ninguna);
+    ventana.reset();
+    ventana = Abre(carpeta);
+    Muestra(*ventana);
+    ASSERT_EQ(ventana->Lista().Borra(1), ostrel::TNegativa::Ninguna);
     carpeta.Escribe(deOtro);
     const std::string delOtro = carpeta.Bytes();
     QStringList vistas;
     const int cajas = ModalesDurante(
-        [&] { QTest::mouseClick(Control<QPushButton>(*primera, "btnTerminar"), Qt::LeftButton); },
+        [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton); },
         [&](QWidget* caja) {
           vistas << TextoDeCaja(caja);
           if (caso.boton == std::string("Cancelar"))
@@ -89,24 +87,24 @@ TEST_F(OtraCopia, TerminarAsksWhenTheFileChangedBehindItsBack) {
         });
     ASSERT_EQ(cajas, 1);
     EXPECT_EQ(vistas[0], ostrel::QTextoMensaje(ostrel::TextoCambiadoFuera(carpeta.Datos())));
-    EXPECT_EQ(primera->isVisible(), caso.abierta);
+    EXPECT_EQ(ventana->isVisible(), caso.abierta);
     EXPECT_EQ(carpeta.Bytes() == delOtro, caso.quedaElOtro);
-    EXPECT_EQ(primera->Lista().NecesitaGuardar(), caso.quedaElOtro);
+    EXPECT_EQ(ventana->Lista().NecesitaGuardar(), caso.quedaElOtro);
   }
 }
 
 // With no change behind its back, Terminar saves without a question, as ever.
 TEST_F(OtraCopia, TerminarAsksNothingWhenTheFileIsAsLoaded) {
-  primera = Abre(carpeta);
-  Muestra(*primera);
-  ASSERT_EQ(primera->Lista().Borra(1), ostrel::TNegativa::Ninguna);
+  ventana = Abre(carpeta);
+  Muestra(*ventana);
+  ASSERT_EQ(ventana->Lista().Borra(1), ostrel::TNegativa::Ninguna);
   carpeta.Escribe({Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"),
                    Aviso(1, 7, 2024, 5, false, 0, 0, "Julio")});  // same bytes
   EXPECT_EQ(ModalesDurante([&] {
-              QTest::mouseClick(Control<QPushButton>(*primera, "btnTerminar"), Qt::LeftButton);
+              QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
             }),
             0);
-  EXPECT_FALSE(primera->isVisible());
+  EXPECT_FALSE(ventana->isVisible());
   EXPECT_NE(carpeta.Bytes(), antes);
 }
 

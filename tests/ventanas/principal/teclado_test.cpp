@@ -17,18 +17,10 @@
 namespace prueba {
 namespace {
 
-class Teclado : public TPruebaVentana {
+class Teclado : public TPruebaVentanaAbierta {
  protected:
   void SetUp() override {
-    carpeta.Escribe(
-        {Aviso(1, 5, 2024, 5, false, 0, 0, "Uno"), Aviso(2, 5, 2024, 5, false, 0, 0, "Dos")});
-    antes = carpeta.Bytes();
-    ventana = Abre(carpeta);
-    Muestra(*ventana);
-  }
-  void TearDown() override {
-    ventana.reset();
-    TPruebaVentana::TearDown();
+    AbreCon({Aviso(1, 5, 2024, 5, false, 0, 0, "Uno"), Aviso(2, 5, 2024, 5, false, 0, 0, "Dos")});
   }
   // Focus needs the window active. Offscreen has no window manager to give the activation
   // back when a box closes: the test does what the manager would.
@@ -40,10 +32,6 @@ class Teclado : public TPruebaVentana {
     EXPECT_TRUE(control->hasFocus()) << nombre;
     return control;
   }
-
-  TCarpetaDatos carpeta;
-  std::string antes;
-  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
 };
 
 TEST_F(Teclado, EnterOnInsertarOpensTheDialog) {

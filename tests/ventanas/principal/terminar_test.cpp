@@ -16,25 +16,17 @@
 namespace prueba {
 namespace {
 
-class Terminar : public TPruebaVentana {
+class Terminar : public TPruebaVentanaAbierta {
  protected:
   void SetUp() override {
     // The weekly notice rolls forward at start-up; that alone is no change.
-    carpeta.Escribe(
+    AbreCon(
         {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(6, 3, 2024, 0, true, 1, 1, "Semanal")});
-    antes = carpeta.Bytes();
-    ventana = Abre(carpeta);
-    Muestra(*ventana);
-  }
-  void TearDown() override {
-    ventana.reset();
-    TPruebaVentana::TearDown();
   }
   // What a command does: the row, the store, the total.
   void Cambia() {
     ASSERT_EQ(ventana->Lista().Inserta(Aviso(1, 9, 2024, 5, false, 0, 0, "Nuevo")),
               ostrel::TNegativa::Ninguna);
-    ventana->ActualizaRejilla();
     ventana->MuestraTotal();
   }
   std::uint16_t AvisosEnElFichero() const {
@@ -44,10 +36,6 @@ class Terminar : public TPruebaVentana {
     return leidos.NumAvisos();
   }
   void CierraComoLaCajaDeCierre() { ventana->windowHandle()->close(); }
-
-  TCarpetaDatos carpeta;
-  std::string antes;
-  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
 };
 
 TEST_F(Terminar, WritesNothingAfterAStartUpThatOnlyRolledDates) {
