@@ -51,6 +51,8 @@ inline constexpr std::string_view TextoLlenoPrimero = "Ya no caben más avisos."
 inline constexpr std::string_view TextoLlenoSegundo = "Amplie el máximo de avisos permitido.";
 inline constexpr std::string_view TextoNoDisponible = "Opción aún no disponible.";
 inline constexpr std::string_view TituloAplicacion = "Ostrel";
+inline constexpr std::string_view TituloConfirmacion = "Confirmar";  // the delete question's
+inline constexpr std::string_view TextoPreguntaGuardar = "¿Guardar los cambios?";
 
 // A second running copy on the same list.
 std::string TextoOtraCopiaAbierta(const std::filesystem::path& fichero);

@@ -1,13 +1,11 @@
 // The commands that change the list: insert, modify and delete. The list decides; these ask
 // the user and show what it says.
 
-#include <QMessageBox>
-
 #include "avisos/errores.h"
 #include "avisos/textos.h"
 #include "frm_prg_ostrel.h"
 #include "rejilla_avisos.h"
-#include "ventanas/comun/colocacion.h"
+#include "ventanas/comun/caja_mensaje.h"
 #include "ventanas/comun/mensaje.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
@@ -62,15 +60,15 @@ void TfrmPrgOstrel::popBorrarClick() {
       MuestraNegativa(negativa);
       return;
     }
-    QMessageBox pregunta(QMessageBox::Question, QStringLiteral("Confirmar"),
-                         QTextoMensaje(TextoConfirmacionBorrado(FLista.Rejilla(), r)),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    pregunta.setDefaultButton(QMessageBox::Yes);
-    pregunta.setEscapeButton(QMessageBox::No);
-    pregunta.setTextFormat(Qt::PlainText);
-    // In the middle of the screen, not over the window.
-    ColocaAlMostrar(pregunta, CentradoEnPantalla());
-    if (pregunta.exec() != QMessageBox::Yes) return;
+    TCaja pregunta;
+    pregunta.Icono = QMessageBox::Question;
+    pregunta.Titulo = TituloConfirmacion;
+    pregunta.Texto = TextoConfirmacionBorrado(FLista.Rejilla(), r);
+    pregunta.Botones = {TBotonCaja::De(QMessageBox::Yes), TBotonCaja::De(QMessageBox::No)};
+    pregunta.PorDefecto = 0;
+    pregunta.Escape = 1;
+    pregunta.Propietario = this;
+    if (MuestraCaja(pregunta) != 0) return;
     FLista.Borra(r);
     MuestraTotal();
   });

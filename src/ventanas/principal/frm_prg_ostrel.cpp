@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -14,6 +13,7 @@
 #include "rejilla_avisos.h"
 #include "ventanas/comun/aviso_escritorio.h"
 #include "ventanas/comun/caja_error.h"
+#include "ventanas/comun/caja_mensaje.h"
 #include "ventanas/comun/colocacion.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/mensaje.h"
@@ -198,35 +198,40 @@ void TfrmPrgOstrel::closeEvent(QCloseEvent* evento) {
 // Closing other than by "Terminar" with unsaved changes: Yes saves (an error keeps the window),
 // No closes leaving the file as it was, Cancel keeps the window.
 bool TfrmPrgOstrel::PreguntaGuardar() {
-  QMessageBox caja(QMessageBox::Question, QTexto(TituloAplicacion),
-                   QStringLiteral("¿Guardar los cambios?"),
-                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-  caja.setDefaultButton(QMessageBox::Yes);
-  caja.setEscapeButton(QMessageBox::Cancel);
-  ColocaAlMostrar(caja, CentradoEnPantalla());
-  const int respuesta = caja.exec();
-  if (respuesta == QMessageBox::Cancel) return false;
-  return respuesta == QMessageBox::No || Guarda();
+  TCaja caja;
+  caja.Icono = QMessageBox::Question;
+  caja.Texto = TextoPreguntaGuardar;
+  caja.Botones = {TBotonCaja::De(QMessageBox::Yes), TBotonCaja::De(QMessageBox::No),
+                  TBotonCaja::De(QMessageBox::Cancel)};
+  caja.PorDefecto = 0;
+  caja.Escape = 2;
+  caja.Propietario = this;
+  switch (MuestraCaja(caja)) {
+    case 0:
+      return Guarda();
+    case 1:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Saves, unless the data file changed behind our back and the user, asked, keeps the other
 // version (true: the window may close, nothing written) or cancels (false: it stays open).
 bool TfrmPrgOstrel::Guarda() {
   if (FLista.CambiadoFuera()) {
-    QMessageBox caja(QMessageBox::Warning, QTexto(TituloAplicacion),
-                     QTextoMensaje(TextoCambiadoFuera(FLista.FicheroDatos())),
-                     QMessageBox::NoButton, this);
-    caja.setTextFormat(Qt::PlainText);
-    QPushButton* sobrescribir =
-        caja.addButton(QTexto(TextoSobrescribir), QMessageBox::DestructiveRole);
-    QPushButton* conservar = caja.addButton(QTexto(TextoConservarOtra), QMessageBox::RejectRole);
-    QPushButton* cancelar = caja.addButton(QMessageBox::Cancel);
-    caja.setDefaultButton(cancelar);
-    caja.setEscapeButton(cancelar);
-    ColocaAlMostrar(caja, CentradoEnPantalla());
-    caja.exec();
-    if (caja.clickedButton() == conservar) return true;
-    if (caja.clickedButton() != sobrescribir) return false;
+    enum : std::size_t { Sobrescribir, Conservar, Cancelar };
+    TCaja caja;
+    caja.Icono = QMessageBox::Warning;
+    caja.Texto = TextoCambiadoFuera(FLista.FicheroDatos());
+    caja.Botones = {TBotonCaja::Propio(TextoSobrescribir, QMessageBox::DestructiveRole),
+                    TBotonCaja::Propio(TextoConservarOtra, QMessageBox::RejectRole),
+                    TBotonCaja::De(QMessageBox::Cancel)};
+    caja.PorDefecto = caja.Escape = Cancelar;
+    caja.Propietario = this;
+    const std::size_t respuesta = MuestraCaja(caja);
+    if (respuesta == Conservar) return true;
+    if (respuesta != Sobrescribir) return false;
   }
   FLista.Guarda();
   return true;

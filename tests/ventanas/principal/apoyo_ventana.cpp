@@ -144,6 +144,15 @@ void TPruebaVentanaAbierta::TearDown() {
   TPruebaVentana::TearDown();
 }
 
+TCajasRespondidas::TCajasRespondidas(std::function<std::size_t(const ostrel::TCaja&)> respuesta) {
+  ostrel::RespondeCajas([this, respuesta](const ostrel::TCaja& caja) {
+    Vistas.push_back(caja);
+    return respuesta ? respuesta(caja) : caja.Escape;
+  });
+}
+
+TCajasRespondidas::~TCajasRespondidas() { ostrel::RespondeCajas({}); }
+
 void TPruebaVentana::TearDown() {
   for (QWidget* ventana : QApplication::topLevelWidgets())
     EXPECT_FALSE(ventana->isVisible()) << "left open: " << ventana->objectName().toStdString();

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "avisos/aviso.h"
 #include "avisos/fecha.h"
 #include "avisos/reloj.h"
+#include "ventanas/comun/caja_mensaje.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
 
 namespace prueba {
@@ -55,6 +57,17 @@ QColor Fondo(const QImage& imagen, const QRect& celda);
 void PulsaCelda(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, int col, int fila);
 // The same at a point in the grid's coordinates.
 void PulsaEn(ostrel::TfrmPrgOstrel& ventana, Qt::MouseButton boton, QPoint punto);
+
+// While it lives, every message box is answered by `respuesta` (by default with its Esc button)
+// instead of being shown, and kept in Vistas.
+class TCajasRespondidas {
+ public:
+  explicit TCajasRespondidas(std::function<std::size_t(const ostrel::TCaja&)> respuesta = {});
+  ~TCajasRespondidas();
+  TCajasRespondidas(const TCajasRespondidas&) = delete;
+  TCajasRespondidas& operator=(const TCajasRespondidas&) = delete;
+  std::vector<ostrel::TCaja> Vistas;
+};
 
 // Every window test ends with no window left open.
 class TPruebaVentana : public ::testing::Test {
