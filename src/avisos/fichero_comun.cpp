@@ -1,10 +1,11 @@
-// What both platforms' file layers share: texts, names and the hash.
+// What the file layer names and says: the records' bytes, texts, names and the hash.
 
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
 #include "fichero_datos.h"
+#include "fichero_sistema.h"
 #include "ruta_datos.h"
 
 namespace ostrel {
@@ -15,13 +16,7 @@ constexpr std::size_t MaximoNombre = 255;  // bytes on Linux, UTF-16 units on Wi
 // The first `maximo` units of the name, never cutting a character in two.
 TNombreFichero Corta(const TNombreFichero& nombre, std::size_t maximo) {
   if (nombre.size() <= maximo) return nombre;
-  std::size_t fin = maximo;
-#ifdef _WIN32
-  if (fin > 0 && nombre[fin] >= 0xDC00 && nombre[fin] <= 0xDFFF) --fin;  // low surrogate
-#else
-  while (fin > 0 && (static_cast<unsigned char>(nombre[fin]) & 0xC0) == 0x80) --fin;
-#endif
-  return nombre.substr(0, fin);
+  return nombre.substr(0, sistema::FinDeCaracter(nombre, maximo));
 }
 
 TNombreFichero Nativo(std::string_view ascii) { return TNombreFichero(ascii.begin(), ascii.end()); }
@@ -85,25 +80,15 @@ bool EsTemporalPropio(const TNombreFichero& candidato, const TNombreFichero& nom
 
 namespace {
 
-// The file's own final path comes back as \\?\C:\... (or \\?\UNC\server\...): the same file
-// the user names C:\... must get the same copy and lock, whichever form reaches us.
-std::filesystem::path SinPrefijoLargo(const std::filesystem::path& ruta) {
-#ifdef _WIN32
-  const std::wstring& texto = ruta.native();
-  if (texto.rfind(LR"(\\?\UNC\)", 0) == 0) return LR"(\\)" + texto.substr(8);
-  if (texto.rfind(LR"(\\?\)", 0) == 0) return texto.substr(4);
-#endif
-  return ruta;
-}
-
 // In the user's data folder, named after the data file's full path: the file name for the
 // user to read, a hash of the whole path so that two files of one name never meet.
 std::filesystem::path RutaPropia(const std::filesystem::path& ruta, std::string_view fin) {
   const std::filesystem::path carpeta = CarpetaDatosUsuario();
   if (carpeta.empty()) return {};
   std::error_code error;
-  std::filesystem::path absoluta = std::filesystem::weakly_canonical(SinPrefijoLargo(ruta), error);
-  if (error) absoluta = std::filesystem::absolute(SinPrefijoLargo(ruta), error);
+  std::filesystem::path absoluta =
+      std::filesystem::weakly_canonical(sistema::SinPrefijoLargo(ruta), error);
+  if (error) absoluta = std::filesystem::absolute(sistema::SinPrefijoLargo(ruta), error);
   const TNombreFichero& texto = absoluta.native();
   char clave[18];
   std::snprintf(

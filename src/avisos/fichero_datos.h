@@ -1,6 +1,7 @@
 #pragma once
-// The only code that touches the operating system's files. One implementation per platform,
-// plus what both share (fichero_comun.cpp).
+// The only code that touches the operating system's files. The algorithm is written once
+// (fichero_datos.cpp, with the names and texts in fichero_comun.cpp) over a few system calls
+// of each platform (fichero_sistema.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -80,7 +81,7 @@ void FijaGanchoGuardado(TGanchoGuardado gancho);
 using TGanchoLectura = std::function<int(std::size_t k)>;
 void FijaGanchoLectura(TGanchoLectura gancho);
 
-// ---- Shared by both platforms' layers ----
+// ---- Names, texts and the hash the layer uses ----
 
 // The n records as the data file holds them, in the file's byte order.
 std::string BytesDe(const TAviso* origen, std::size_t n);

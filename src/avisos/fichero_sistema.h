@@ -1,0 +1,108 @@
+#pragma once
+// What the file layer asks of the operating system: the few calls it is built on, one
+// implementation per platform (fichero_posix.cpp, fichero_win32.cpp). The
+// order of the steps of a load, a save and a repair lives once, in fichero_datos.cpp.
+//
+// A call that can fail returns false (or an error number); UltimoError() then says why, in the
+// system's own numbers (errno, GetLastError), which Clasico turns into the classic codes.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fichero_datos.h"
+
+namespace ostrel::sistema {
+
+// An open file: a descriptor or a handle, closed when it goes.
+class TFichero {
+ public:
+  static constexpr std::intptr_t Ninguno = -1;  // both systems' "no file"
+  TFichero() = default;
+  explicit TFichero(std::intptr_t valor) : FValor(valor) {}
+  TFichero(TFichero&& otro) noexcept : FValor(otro.FValor) { otro.FValor = Ninguno; }
+  TFichero& operator=(TFichero&& otro) noexcept;
+  TFichero(const TFichero&) = delete;
+  TFichero& operator=(const TFichero&) = delete;
+  ~TFichero() { Suelta(); }
+  bool Valido() const { return FValor != Ninguno; }
+  std::intptr_t Valor() const { return FValor; }
+  // Closes now, so that a failing close is seen (it throws).
+  void Cierra();
+  // Closes, whatever comes of it.
+  void Suelta();
+
+ private:
+  std::intptr_t FValor = Ninguno;
+};
+
+int UltimoError();
+int Clasico(int error);        // the classic code of a system error number
+bool EsYaExiste(int error);    // a name taken
+bool EsSinPermiso(int error);  // the folder or the file says no
+int ErrorSinPermiso();
+
+// What an open file is now.
+struct TEstado {
+  std::uint64_t Tamano = 0;
+  std::int64_t Modificado = 0;  // in the system's finest unit
+  std::uint64_t Enlaces = 1;
+};
+bool Estado(const TFichero& fichero, TEstado& estado);
+bool EstadoDe(const std::filesystem::path& ruta, TEstado& estado);
+
+// Opens the regular file at ruta through its links, for reading or also for writing; no file
+// there is an invalid TFichero. Anything that is not a file on disk (a FIFO, a device, a pipe)
+// throws TErrorFicheroBloqueado before it could block; a read-only file opened for writing
+// fails with code 5 whoever runs the program; other failures throw TErrorEntradaSalida.
+TFichero AbreNormal(const std::filesystem::path& ruta, bool escritura);
+bool EsCarpeta(const std::filesystem::path& ruta);
+// The path of the file itself, links followed (a dangling link: the file it would name).
+std::filesystem::path RutaFinal(const std::filesystem::path& ruta, const TFichero& abierto);
+// The file at ruta as HuellaFicheroDatos compares it: an invalid TFichero, with sinLeer set,
+// when there is nothing to read (no file: none; not a disk file: a mark of its own).
+TFichero AbreParaHuella(const std::filesystem::path& ruta, THuella& sinLeer);
+
+bool AlPrincipio(const TFichero& fichero);
+// Exactly tamano bytes; a file that ends before throws code 100.
+bool LeeTodo(const TFichero& fichero, void* destino, std::size_t tamano);
+// Up to the end of the file.
+bool LeeResto(const TFichero& fichero, std::string& bytes);
+bool EscribeTodo(const TFichero& fichero, const void* origen, std::size_t tamano);
+bool Trunca(const TFichero& fichero, std::uint64_t tamano);
+bool Vuelca(const TFichero& fichero);
+
+// A new file of our own at ruta, for reading and writing, that takes what it can of the
+// identity of `modelo` (if valid) at once: 0, or the error number.
+int CreaNuevo(const std::filesystem::path& ruta, const TFichero& modelo, TFichero& creado);
+// The rest of the old file's identity onto the new one: owner, group, mode, attributes.
+bool DaIdentidad(const TFichero& nuevo, const TFichero& actual);
+// The new file takes the old one's place (`actual`, which may be closed for it). Where the
+// system swaps them, *intercambiado is set and the old file stays at `temporal`.
+bool Reemplaza(const std::filesystem::path& temporal, const std::filesystem::path& destino,
+               TFichero& actual, bool& intercambiado);
+// Makes the folder's last changes durable; a folder that cannot be opened is one we may not
+// flush unless `exigido`.
+bool VuelcaCarpeta(const std::filesystem::path& carpeta, bool exigido);
+bool Renombra(const std::filesystem::path& desde, const std::filesystem::path& hacia);
+bool Borra(const std::filesystem::path& ruta);
+
+// The copy of an in-place save, created empty for writing, for this user only.
+bool CreaCopia(const std::filesystem::path& ruta, TFichero& creado);
+// The copy at ruta when it is a regular file; otherwise invalid.
+TFichero AbreCopia(const std::filesystem::path& ruta);
+
+// The regular files in carpeta that are temporary files of ours for the data file `nombre`.
+std::vector<TNombreFichero> TemporalesPropios(const std::filesystem::path& carpeta,
+                                              const TNombreFichero& nombre);
+
+// Six letters or digits, different in every process and at every call.
+TNombreFichero LetrasAlAzar();
+// Where a name cut at `fin` units would not split a character.
+std::size_t FinDeCaracter(const TNombreFichero& nombre, std::size_t fin);
+// The path as the user names it, without the system's long-path prefix.
+std::filesystem::path SinPrefijoLargo(const std::filesystem::path& ruta);
+
+}  // namespace ostrel::sistema
