@@ -107,4 +107,8 @@ std::filesystem::path RutaCerrojo(const std::filesystem::path& ruta) {
   return RutaPropia(ruta, ".cerrojo");
 }
 
+std::filesystem::path RutaUltimoJuicio(const std::filesystem::path& ruta) {
+  return RutaPropia(ruta, ".juzgado");
+}
+
 }  // namespace ostrel

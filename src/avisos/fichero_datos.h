@@ -62,6 +62,9 @@ std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta);
 // The lock file of the data file at ruta, beside that copy (TCerrojoDatos holds it).
 std::filesystem::path RutaCerrojo(const std::filesystem::path& ruta);
 
+// Where the last day the list at ruta was judged is kept, beside its lock (ultimo_juicio.h).
+std::filesystem::path RutaUltimoJuicio(const std::filesystem::path& ruta);
+
 // Test seam: called before each step of a save; a non-zero result fails that step with that
 // operating-system error code.
 enum class TPasoGuardado {

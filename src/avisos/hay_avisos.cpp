@@ -6,11 +6,12 @@
 
 namespace ostrel {
 
-bool HayAvisosEnLimite(const std::filesystem::path& datos, TFecha hoy) {
+bool HayQueAvisar(const std::filesystem::path& datos, TFecha hoy) {
   try {
     TListaAvisos lista([hoy] { return hoy; });
     const TApertura apertura = lista.Abre(datos, TModoLectura::SoloLectura);
-    return !apertura.Cargada || apertura.FechaIlegible || apertura.EnLimite > 0;
+    return !apertura.Cargada || apertura.FechaIlegible || apertura.EnLimite > 0 ||
+           apertura.Perdidos.Hay();
   } catch (const std::exception&) {
     return true;
   }

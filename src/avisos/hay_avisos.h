@@ -1,5 +1,5 @@
 #pragma once
-// The question asked at login: is any notice of this data file inside its advance window?
+// The question asked at login: is there anything in this data file to tell the user now?
 
 #include <filesystem>
 
@@ -7,8 +7,9 @@
 
 namespace ostrel {
 
-// True when a notice of the file is due on `hoy`, and also when the file cannot be read, so that
-// the program opens and tells the user. Only reads the file.
-bool HayAvisosEnLimite(const std::filesystem::path& datos, TFecha hoy);
+// True when a notice of the file is due on `hoy`, when one was missed since the last day the
+// program judged the list for this user, and also when the file cannot be read, so that the
+// program opens and tells the user. Only reads the file, and keeps no day.
+bool HayQueAvisar(const std::filesystem::path& datos, TFecha hoy);
 
 }  // namespace ostrel

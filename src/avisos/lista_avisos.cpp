@@ -8,6 +8,7 @@
 #include "errores.h"
 #include "ruta_datos.h"
 #include "textos.h"
+#include "ultimo_juicio.h"
 
 namespace ostrel {
 
@@ -29,9 +30,23 @@ void TListaAvisos::PreparaRejilla() {
 }
 
 // A notice whose date cannot be read still gets its row, so row i stays slot i.
-void TListaAvisos::ConstruyeFilas() {
-  FJuzgadaEl = FReloj();
+void TListaAvisos::ConstruyeFilas(TFecha hoy) {
+  FJuzgadaEl = hoy;
   FFilasIlegibles = ostrel::ConstruyeFilas(*FAvisos, FRejilla, FJuzgadaEl);
+}
+
+// Looked for in the store as loaded or last judged, before the rows roll it forward to today.
+TPerdidos TListaAvisos::BuscaPerdidos(std::optional<TFecha> juzgado, TFecha hoy) const {
+  if (!juzgado) return {};  // never judged for this user: nothing to say it missed
+  return AvisosPerdidos(*FAvisos, *juzgado, hoy);
+}
+
+// Never moved back: a clock set wrong for a while must not make every notice since then
+// look missed once it is right again.
+void TListaAvisos::ApuntaJuicio(TFecha hoy) {
+  if (!FApuntaJuicio) return;
+  const std::optional<TFecha> anterior = LeeUltimoJuicio(FFicheroDatos);
+  if (!anterior || *anterior < hoy) ApuntaUltimoJuicio(FFicheroDatos, hoy);
 }
 
 TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura modo) {
@@ -41,6 +56,8 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   PreparaRejilla();
   FAvisos->Inicializa(FCapacidad);
   TApertura apertura;
+  FApuntaJuicio = false;
+  const bool paraElUsuario = modo == TModoLectura::Escritura;
   FOtraCopia = false;
   FCerrojo.Suelta();
   if (modo == TModoLectura::Escritura && !FCerrojo.Toma(FFicheroDatos)) {
@@ -55,7 +72,11 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
     apertura.Error = error.what();
     return apertura;
   }
-  ConstruyeFilas();
+  const TFecha hoy = FReloj();
+  apertura.Perdidos = BuscaPerdidos(LeeUltimoJuicio(FFicheroDatos), hoy);
+  ConstruyeFilas(hoy);
+  FApuntaJuicio = paraElUsuario;
+  ApuntaJuicio(hoy);
   apertura.GuardadoCompletado = FAvisos->GuardadoCompletado();
   apertura.FechaIlegible = !FFilasIlegibles.empty();
   apertura.EnLimite = CuentaEnLimite();
@@ -127,12 +148,15 @@ TNuevoDia TListaAvisos::Rejuzga() {
   const int col = FRejilla.Col();
   const int row = FRejilla.Row();
 
+  const TFecha hoy = FReloj();
+  TNuevoDia nuevoDia;
+  nuevoDia.Perdidos = BuscaPerdidos(FJuzgadaEl, hoy);
   const TRejilla::TCambioEnBloque enBloque(FRejilla);
   PreparaRejilla();
-  ConstruyeFilas();
+  ConstruyeFilas(hoy);
+  ApuntaJuicio(hoy);
   FRejilla.SetCeldaActual(col, row);
 
-  TNuevoDia nuevoDia;
   nuevoDia.FechaIlegible = !FFilasIlegibles.empty();
   for (int fila = 1; fila < FRejilla.RowCount(); ++fila)
     if (FRejilla.Marca(0, fila) == MarcaEnLimite && !enLimiteAntes[static_cast<std::size_t>(fila)])

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "cerrojo_datos.h"
 #include "fichero_datos.h"
 #include "obj_avisos.h"
+#include "perdidos.h"
 #include "rejilla.h"
 #include "reloj.h"
 
@@ -35,12 +37,14 @@ struct TApertura {
   std::uint16_t EnLimite = 0;       // rows inside their advance window
   bool OtraCopia = false;           // another running copy owns the list: opened read-only
   bool GuardadoCompletado = false;  // a save a crash had cut short was completed first
+  TPerdidos Perdidos;               // due while the program was not judging this list
 };
 
 // What judging the list against a new day found.
 struct TNuevoDia {
   std::uint16_t NuevosEnLimite = 0;  // rows inside their window now that were not before
   bool FechaIlegible = false;
+  TPerdidos Perdidos;  // whole windows that passed since the last judging (a sleep of days)
 };
 
 class TListaAvisos {
@@ -53,6 +57,9 @@ class TListaAvisos {
   // Loads the data file and builds one row per notice, judged against today. A failed load
   // is told in the result, never thrown. Opened for writing, the list takes the file's lock
   // first; when another running copy holds it, the list is opened read-only instead.
+  // The notices missed since the last day this user's program judged the list are found
+  // first; opened for writing (the program, not a look from the login check or the listing),
+  // today is kept as that day.
   TApertura Abre(const std::filesystem::path& fichero, TModoLectura modo = TModoLectura::Escritura);
 
   // Whether a notice may be inserted now (asked before the dialog opens).
@@ -74,6 +81,7 @@ class TListaAvisos {
 
   // Judges every row again against today, exactly as a fresh start would: repeating notices
   // roll forward, the modified flag stays as it was. The current cell stays where it was.
+  // What was missed between the last judging and today is found, and today kept, as Abre does.
   TNuevoDia Rejuzga();
 
   TFecha Hoy() const { return FReloj(); }
@@ -93,7 +101,9 @@ class TListaAvisos {
 
  private:
   void PreparaRejilla();
-  void ConstruyeFilas();
+  void ConstruyeFilas(TFecha hoy);
+  TPerdidos BuscaPerdidos(std::optional<TFecha> juzgado, TFecha hoy) const;
+  void ApuntaJuicio(TFecha hoy);
 
   TReloj FReloj;
   std::uint16_t FCapacidad;
@@ -104,6 +114,7 @@ class TListaAvisos {
   TFecha FJuzgadaEl{};
   TCerrojoDatos FCerrojo;
   bool FOtraCopia = false;
+  bool FApuntaJuicio = false;  // opened for the user: the days it judges are kept
 };
 
 }  // namespace ostrel

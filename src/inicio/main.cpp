@@ -60,6 +60,6 @@ bool Arranca(const std::filesystem::path& programa) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::filesystem::path programa = EsteEjecutable().parent_path() / L"Ostrel.exe";
   // The same data file the program opens: RutaDatos of Ostrel.exe's own path.
-  if (!ostrel::HayAvisosEnLimite(ostrel::RutaDatos(programa), ostrel::HoyLocal())) return 0;
+  if (!ostrel::HayQueAvisar(ostrel::RutaDatos(programa), ostrel::HoyLocal())) return 0;
   return Arranca(programa) ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 
 #include "avisos/errores.h"
 #include "avisos/fecha.h"
+#include "avisos/hay_avisos.h"
 #include "avisos/ruta_datos.h"
 #include "avisos/textos.h"
 #include "avisos/version.h"
@@ -41,7 +42,9 @@ constexpr std::string_view Uso =
     "  --hoy AAAA-MM-DD  juzga los avisos en ese día\n"
     "  --ics             escribe los avisos en formato iCalendar (RFC 5545)\n"
     "  --si-hay-avisos   no escribe nada: termina con 0 si algún aviso está en su plazo\n"
-    "                    de antelación, con 1 si no\n"
+    "                    de antelación, si alguno pasó su plazo sin que Ostrel lo mostrara\n"
+    "                    o si el fichero no se puede leer (para que Ostrel lo diga), con 1\n"
+    "                    si no\n"
     "  --version         escribe la versión\n"
     "\n"
     "El fichero solo se lee: nunca se abre para escribir.\n";
@@ -90,6 +93,13 @@ std::filesystem::path RutaDelEjecutable(const char* argv0) {
   if (!ec) return propia;
 #endif
   return std::filesystem::absolute(argv0);
+}
+
+// Nothing at all at the path: a typo, told as an error. A path that cannot even be looked at
+// is not that.
+bool NoExiste(const std::filesystem::path& ruta) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(ruta, ec).type() == std::filesystem::file_type::not_found;
 }
 
 // The moment of the export in UTC, as DTSTAMP writes it.
@@ -150,6 +160,10 @@ int main(int argc, char** argv) {
     if (modo == TSalida::Listado) std::cerr << ostrel::TextoFicheroEnUso(*fichero) << "\n";
   }
   const ostrel::TFecha dia = hoy ? *hoy : ostrel::HoyLocal();
+  if (modo == TSalida::SiHayAvisos && (propio || !NoExiste(*fichero)))
+    // The login check: a file that is there but cannot be read counts as something to tell,
+    // so that Ostrel opens and says what is wrong with it.
+    return ostrel::HayQueAvisar(*fichero, dia) ? 0 : 1;
   try {
     // The program's own file not saved yet is an empty list, as the program shows it; a file
     // named by the user must exist, so that a typo does not look like an empty list.
@@ -159,7 +173,7 @@ int main(int argc, char** argv) {
         std::cout << ostrel::ListadoAvisos(*fichero, dia);
         return 0;
       case TSalida::SiHayAvisos:
-        return ostrel::AbreLista(*fichero, dia)->CuentaEnLimite() > 0 ? 0 : 1;
+        break;  // answered above
       case TSalida::Ics: {
         const auto lista = ostrel::AbreLista(*fichero, dia);
         const ostrel::TCalendarioIcs calendario =

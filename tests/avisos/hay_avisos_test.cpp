@@ -16,7 +16,7 @@ constexpr ostrel::TFecha Hoy{year{2027} / 3 / 20};
 
 }  // namespace
 
-TEST(HayAvisosEnLimite, OnlyADueNoticeOrAnUnreadableFileOpensTheProgram) {
+TEST(HayQueAvisar, OnlyADueNoticeOrAnUnreadableFileOpensTheProgram) {
   const std::string aTiempo = Bytes(Aviso(1, 6, 2027, 5));     // far off
   const std::string enLimite = Bytes(Aviso(22, 3, 2027, 5));   // within its 5 days
   const std::string caducado = Bytes(Aviso(1, 3, 2027, 5));    // past
@@ -37,11 +37,11 @@ TEST(HayAvisosEnLimite, OnlyADueNoticeOrAnUnreadableFileOpensTheProgram) {
   for (const auto& c : casos) {
     prueba::TCarpetaTemporal carpeta;
     prueba::EscribeBytes(carpeta / "Ostrel.DAT", c.bytes);
-    EXPECT_EQ(ostrel::HayAvisosEnLimite(carpeta / "Ostrel.DAT", Hoy), c.esperado) << c.caso;
+    EXPECT_EQ(ostrel::HayQueAvisar(carpeta / "Ostrel.DAT", Hoy), c.esperado) << c.caso;
   }
 }
 
-TEST(HayAvisosEnLimite, NoDataFileIsNothingDue) {
+TEST(HayQueAvisar, NoDataFileIsNothingDue) {
   prueba::TCarpetaTemporal carpeta;
-  EXPECT_FALSE(ostrel::HayAvisosEnLimite(carpeta / "Ostrel.DAT", Hoy));
+  EXPECT_FALSE(ostrel::HayQueAvisar(carpeta / "Ostrel.DAT", Hoy));
 }
