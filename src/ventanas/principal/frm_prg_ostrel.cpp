@@ -6,9 +6,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 #include "avisos/errores.h"
 #include "avisos/textos.h"
+#include "caja_perdidos.h"
 #include "frm_sobre_el_programa.h"
 #include "rejilla_avisos.h"
 #include "ventanas/comun/aviso_escritorio.h"
@@ -106,6 +108,7 @@ void TfrmPrgOstrel::CreaControles() {
 void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
   setWindowTitle(QStringLiteral("Programa: \"Ostrel\""));
   const TApertura apertura = FLista.Abre(ficheroDatos);
+  FPerdidos = apertura.Perdidos;
   lblTotalAvisos->setToolTip(QTexto(TextoFicheroEnUso(FLista.FicheroDatos())));
   // After a failed load the total keeps its design text.
   if (!apertura.Cargada) {
@@ -161,7 +164,15 @@ void TfrmPrgOstrel::FormPaint() {
   if (FAlertaPedida) return;
   FAlertaPedida = true;
   QMetaObject::invokeMethod(
-      this, [this] { Protege([this] { AvisaEnLimite(); }); }, Qt::QueuedConnection);
+      this,
+      [this] {
+        Protege([this] {
+          const bool alerta = CuentaEnLimite() > 0;
+          AvisaEnLimite();
+          AvisaPerdidos(alerta);
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 void TfrmPrgOstrel::AvisaEnLimite() {
@@ -169,6 +180,14 @@ void TfrmPrgOstrel::AvisaEnLimite() {
   if (enLimite == 0) return;
   AvisaEnEscritorio(*this, AvisoEnLimite(FLista.Rejilla()));
   Mensaje(TextoAlertaEnLimite(enLimite));
+}
+
+// After the due alert, or alone with its own beep.
+void TfrmPrgOstrel::AvisaPerdidos(bool trasLaAlerta) {
+  if (!FPerdidos.Hay()) return;
+  const TPerdidos perdidos = std::exchange(FPerdidos, {});
+  if (!trasLaAlerta) Pitido();
+  MuestraPerdidos(*this, perdidos);
 }
 
 bool TfrmPrgOstrel::eventFilter(QObject* objeto, QEvent* evento) {
@@ -186,6 +205,8 @@ void TfrmPrgOstrel::CompruebaNuevoDia() {
   if (FLista.Hoy() == FLista.JuzgadaEl()) return;
   const TNuevoDia nuevoDia = FLista.Rejuzga();
   if (nuevoDia.NuevosEnLimite > 0) AvisaEnLimite();
+  FPerdidos = nuevoDia.Perdidos;
+  AvisaPerdidos(nuevoDia.NuevosEnLimite > 0);
 }
 
 void TfrmPrgOstrel::closeEvent(QCloseEvent* evento) {

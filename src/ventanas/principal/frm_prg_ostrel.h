@@ -10,6 +10,7 @@
 
 #include "avisos/aviso.h"
 #include "avisos/lista_avisos.h"
+#include "avisos/perdidos.h"
 #include "avisos/reloj.h"
 
 class QAction;
@@ -68,6 +69,7 @@ class TfrmPrgOstrel : public QWidget {
   void FormCreate(const std::filesystem::path& ficheroDatos);
   void FormPaint();
   void AvisaEnLimite();
+  void AvisaPerdidos(bool trasLaAlerta);
   void CompruebaNuevoDia();
   bool PreguntaGuardar();
   bool Guarda();
@@ -75,6 +77,7 @@ class TfrmPrgOstrel : public QWidget {
 
   TListaAvisos FLista;
   bool FAlertaPedida = false;  // the due alert belongs to the first paint only
+  TPerdidos FPerdidos;         // missed since the list was last judged: told once, after it
   bool FTerminando = false;    // "Terminar" closes without asking
 };
 
