@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "avisos/textos.h"
 #include "ventanas/comun/mensaje.h"
+#include "ventanas/comun/qtexto.h"
 
 namespace ostrel {
 
@@ -21,6 +23,16 @@ std::size_t LineasQueCaben(const QWidget& ventana) {
 void MuestraPerdidos(const QWidget& ventana, const TPerdidos& perdidos) {
   if (!perdidos.Hay()) return;
   Mensaje(TextoAvisosPerdidos(perdidos, LineasQueCaben(ventana)));
+}
+
+void AnadePerdidos(TAvisoEscritorio& aviso, const TPerdidos& perdidos) {
+  if (!perdidos.Hay()) return;
+  // A notification is read at a glance: fewer lines than the box.
+  constexpr std::size_t LineasAviso = 10;
+  QStringList lineas =
+      QTexto(TextoAvisosPerdidos(perdidos, LineasAviso)).split(QChar(SaltoMensaje));
+  if (aviso.Resumen.isEmpty()) aviso.Resumen = lineas.takeFirst();
+  aviso.Lineas << lineas;
 }
 
 }  // namespace ostrel

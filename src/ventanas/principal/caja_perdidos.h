@@ -1,9 +1,11 @@
 #pragma once
-// The box that lists the notices missed while the program was not judging the list.
+// The box that lists the notices missed while the program was not judging the list, and the
+// same list in the desktop's alert.
 
 #include <cstddef>
 
 #include "avisos/perdidos.h"
+#include "ventanas/comun/aviso_escritorio.h"
 
 class QWidget;
 
@@ -14,5 +16,9 @@ std::size_t LineasQueCaben(const QWidget& ventana);
 
 // The box, with as many of the missed notices as fit, then how many more there are.
 void MuestraPerdidos(const QWidget& ventana, const TPerdidos& perdidos);
+
+// The desktop's alert says them too: after the due notices' lines, or as the alert itself
+// when none is due.
+void AnadePerdidos(TAvisoEscritorio& aviso, const TPerdidos& perdidos);
 
 }  // namespace ostrel

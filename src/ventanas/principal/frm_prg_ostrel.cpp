@@ -164,29 +164,19 @@ void TfrmPrgOstrel::FormPaint() {
   if (FAlertaPedida) return;
   FAlertaPedida = true;
   QMetaObject::invokeMethod(
-      this,
-      [this] {
-        Protege([this] {
-          const bool alerta = CuentaEnLimite() > 0;
-          AvisaEnLimite();
-          AvisaPerdidos(alerta);
-        });
-      },
-      Qt::QueuedConnection);
+      this, [this] { Protege([this] { AvisaEnLimite(); }); }, Qt::QueuedConnection);
 }
 
-void TfrmPrgOstrel::AvisaEnLimite() {
-  const std::uint16_t enLimite = CuentaEnLimite();
-  if (enLimite == 0) return;
-  AvisaEnEscritorio(*this, AvisoEnLimite(FLista.Rejilla()));
-  Mensaje(TextoAlertaEnLimite(enLimite));
-}
-
-// After the due alert, or alone with its own beep.
-void TfrmPrgOstrel::AvisaPerdidos(bool trasLaAlerta) {
-  if (!FPerdidos.Hay()) return;
+// The due alert, then the box of the missed notices (told once); the desktop's alert, one for
+// both, says them all.
+void TfrmPrgOstrel::AvisaEnLimite(bool conEnLimite) {
+  const std::uint16_t enLimite = conEnLimite ? CuentaEnLimite() : 0;
   const TPerdidos perdidos = std::exchange(FPerdidos, {});
-  if (!trasLaAlerta) Pitido();
+  if (enLimite == 0 && !perdidos.Hay()) return;
+  TAvisoEscritorio aviso = enLimite > 0 ? AvisoEnLimite(FLista.Rejilla()) : TAvisoEscritorio{};
+  AnadePerdidos(aviso, perdidos);
+  AvisaEnEscritorio(*this, aviso);
+  if (enLimite > 0) Mensaje(TextoAlertaEnLimite(enLimite));
   MuestraPerdidos(*this, perdidos);
 }
 
@@ -204,9 +194,8 @@ void TfrmPrgOstrel::CompruebaNuevoDia() {
   if (!FAlertaPedida || !isVisible() || QApplication::activeModalWidget()) return;
   if (FLista.Hoy() == FLista.JuzgadaEl()) return;
   const TNuevoDia nuevoDia = FLista.Rejuzga();
-  if (nuevoDia.NuevosEnLimite > 0) AvisaEnLimite();
   FPerdidos = nuevoDia.Perdidos;
-  AvisaPerdidos(nuevoDia.NuevosEnLimite > 0);
+  AvisaEnLimite(nuevoDia.NuevosEnLimite > 0);
 }
 
 void TfrmPrgOstrel::closeEvent(QCloseEvent* evento) {

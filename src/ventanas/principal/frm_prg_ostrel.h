@@ -68,8 +68,7 @@ class TfrmPrgOstrel : public QWidget {
   void CreaControles();
   void FormCreate(const std::filesystem::path& ficheroDatos);
   void FormPaint();
-  void AvisaEnLimite();
-  void AvisaPerdidos(bool trasLaAlerta);
+  void AvisaEnLimite(bool conEnLimite = true);
   void CompruebaNuevoDia();
   bool PreguntaGuardar();
   bool Guarda();

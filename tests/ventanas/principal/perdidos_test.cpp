@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "apoyo_ventana.h"
+#include "avisos/obj_avisos.h"
 #include "modal.h"
 #include "ventanas/comun/pitido.h"
 #include "ventanas/principal/caja_perdidos.h"
@@ -62,7 +63,7 @@ TEST_F(Perdidos, AtMostAScreenfulThenHowManyMore) {
   carpeta.Escribe({Aviso(1, 1, 2027, 1, true, 1, 0, "Diario")});
   Arranca(F(2027, 1, 1));
   const QStringList cajas = Arranca(F(2027, 12, 31));  // 2 January to 30 December
-  ASSERT_EQ(cajas.size(), 2);  // today's is due
+  ASSERT_EQ(cajas.size(), 2);                          // today's is due
   const QStringList lineas = cajas[1].split('\n');
   ostrel::TfrmPrgOstrel ventana(carpeta.Datos(), [] { return F(2027, 12, 31); });
   const auto caben = static_cast<qsizetype>(ostrel::LineasQueCaben(ventana));
@@ -85,6 +86,30 @@ TEST_F(Perdidos, ASleepOfDaysWithTheWindowOpenTellsThemAtTheNewDay) {
   });
   EXPECT_EQ(cajas, QStringList{"Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:\n"
                                "12/01/2027  Pagar"});
+}
+
+}  // namespace
+}  // namespace prueba
+
+namespace prueba {
+namespace {
+
+TEST(AvisoPerdidos, TheDesktopAlertSaysThemAfterTheDueOnesOrAsItsSummary) {
+  ostrel::TObjAvisos avisos;
+  avisos.Inicializa(ostrel::MaxAvisos);
+  avisos.Anade(Aviso(12, 1, 2027, 1, false, 0, 0, "Pagar"));
+  const ostrel::TPerdidos perdidos = ostrel::AvisosPerdidos(avisos, F(2027, 1, 10), F(2027, 1, 20));
+  const QString cabecera = "Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:";
+
+  ostrel::TAvisoEscritorio conEnLimite{"Hay 1 aviso en el límite.", {"21/01/2027  Cita"}};
+  ostrel::AnadePerdidos(conEnLimite, perdidos);
+  EXPECT_EQ(conEnLimite.Resumen, "Hay 1 aviso en el límite.");
+  EXPECT_EQ(conEnLimite.Lineas, (QStringList{"21/01/2027  Cita", cabecera, "12/01/2027  Pagar"}));
+
+  ostrel::TAvisoEscritorio solo;
+  ostrel::AnadePerdidos(solo, perdidos);
+  EXPECT_EQ(solo.Resumen, cabecera);
+  EXPECT_EQ(solo.Lineas, QStringList{"12/01/2027  Pagar"});
 }
 
 }  // namespace
