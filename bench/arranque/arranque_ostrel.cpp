@@ -6,12 +6,14 @@
 #include "avisos/ruta_datos.h"
 #include "primer_fotograma.h"
 #include "ventanas/comun/aplicacion.h"
+#include "ventanas/comun/escala.h"
 #include "ventanas/comun/fuentes_propias.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
 
 int main(int argc, char** argv) {
   // Before Qt reads any font: the windows' font and its fallback, if they are at hand.
   ostrel::PreparaFuentesPropias();
+  ostrel::PreparaEscala();
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
   ostrel::TfrmPrgOstrel frmPrgOstrel(ostrel::RutaDatos(ostrel::RutaDelPrograma()),

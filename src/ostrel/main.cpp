@@ -5,12 +5,14 @@
 #include "avisos/reloj.h"
 #include "avisos/ruta_datos.h"
 #include "ventanas/comun/aplicacion.h"
+#include "ventanas/comun/escala.h"
 #include "ventanas/comun/fuentes_propias.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
 
 int main(int argc, char** argv) {
   // Before Qt reads any font: the windows' font and its fallback, if they are at hand.
   ostrel::PreparaFuentesPropias();
+  ostrel::PreparaEscala();
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
   // Settled before any window exists: which data file, and today from the local clock.

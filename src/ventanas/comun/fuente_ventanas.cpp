@@ -2,35 +2,39 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QStringList>
+#include <algorithm>
 
 #include "fuentes_propias.h"
 #include "ruta_fuente_ventanas.h"
 
 namespace ostrel {
 
-namespace {
-const QString Familia = QStringLiteral("MS Sans Serif");
-}
-
 QString CargaFuenteVentanas(const std::filesystem::path& programa) {
-  // Loaded even where the system has a face of that name: ours is the one measured.
-  const std::filesystem::path fichero = RutaFuenteVentanas(programa);
-  // Our own font configuration, when in use, already holds that very file.
-  if (!fichero.empty() && fichero != FuenteVentanasPropia())
-    QFontDatabase::addApplicationFont(QString::fromStdU16String(fichero.u16string()));
+  // Loaded even where the system has faces of those names: ours are the ones measured.
+  const std::vector<std::filesystem::path>& propias = FuentesVentanasPropias();
+  for (const std::filesystem::path& fichero : RutasFuentesVentanas(programa))
+    // Our own font configuration, when in use, already holds those very files.
+    if (std::find(propias.begin(), propias.end(), fichero) == propias.end())
+      QFontDatabase::addApplicationFont(QString::fromStdU16String(fichero.u16string()));
   return QFontInfo(FuenteVentanas()).family();
 }
 
-QFont FuenteVentanas() {
+QFont FuenteVentanas(qreal escala) {
+  const bool mapaDeBits = qFuzzyCompare(escala, 1.0);
+  const QString disenada = QStringLiteral("MS Sans Serif"), escalada = QStringLiteral("Tahoma");
   QFont fuente;
-  fuente.setFamilies({Familia, QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+  fuente.setFamilies({mapaDeBits ? disenada : escalada, mapaDeBits ? escalada : disenada,
+                      QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
                       QStringLiteral("Liberation Sans")});
   fuente.setStyleHint(QFont::SansSerif);
   fuente.setPixelSize(11);
   fuente.setWeight(QFont::Normal);
-  fuente.setStyleStrategy(QFont::NoAntialias);
+  if (mapaDeBits) fuente.setStyleStrategy(QFont::NoAntialias);
   return fuente;
 }
+
+QFont FuenteVentanas() { return FuenteVentanas(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0); }
 
 }  // namespace ostrel

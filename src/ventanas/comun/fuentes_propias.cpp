@@ -20,7 +20,7 @@ namespace ostrel {
 
 namespace {
 
-std::filesystem::path FuenteCargada;
+std::vector<std::filesystem::path> FuentesCargadas;
 
 bool EsFichero(const std::filesystem::path& ruta) {
   std::error_code error;
@@ -68,7 +68,7 @@ bool DiceYa(const std::filesystem::path& ruta, const std::string& texto) {
 
 }  // namespace
 
-TFicherosFuentes BuscaRespaldo(std::filesystem::path ventanas) {
+TFicherosFuentes BuscaRespaldo(std::vector<std::filesystem::path> ventanas) {
   TFicherosFuentes ficheros{std::move(ventanas), {}, {}};
   // Debian and Ubuntu, Fedora, Arch, and the rest.
   for (const char* carpeta :
@@ -86,7 +86,8 @@ TFicherosFuentes BuscaRespaldo(std::filesystem::path ventanas) {
 
 std::string TextoConfiguracionFuentes(const TFicherosFuentes& ficheros,
                                       const std::filesystem::path& cache) {
-  std::vector<std::filesystem::path> fuentes = {ficheros.Ventanas, ficheros.Respaldo};
+  std::vector<std::filesystem::path> fuentes = ficheros.Ventanas;
+  fuentes.push_back(ficheros.Respaldo);
   if (!ficheros.RespaldoNegrita.empty()) fuentes.push_back(ficheros.RespaldoNegrita);
   std::vector<std::string> carpetas;
   for (const auto& fuente : fuentes) {
@@ -161,7 +162,7 @@ std::filesystem::path CarpetaCachePropia() {
   return {};
 }
 
-std::filesystem::path UsaFuentesPropias(const std::filesystem::path& ventanas) {
+std::filesystem::path UsaFuentesPropias(const std::vector<std::filesystem::path>& ventanas) {
 #ifdef _WIN32
   static_cast<void>(ventanas);
   return {};
@@ -185,13 +186,13 @@ std::filesystem::path UsaFuentesPropias(const std::filesystem::path& ventanas) {
                        FcConfigSetCurrent(configuracionFc);
   if (configuracionFc) FcConfigDestroy(configuracionFc);  // the current one keeps its own hold
   if (!cargada) return {};
-  FuenteCargada = ventanas;
+  FuentesCargadas = ventanas;
   return configuracion;
 #endif
 }
 
 std::filesystem::path PreparaFuentesPropias(const std::filesystem::path& programa) {
-  return UsaFuentesPropias(RutaFuenteVentanas(programa));
+  return UsaFuentesPropias(RutasFuentesVentanas(programa));
 }
 
 std::filesystem::path PreparaFuentesPropias() {
@@ -200,6 +201,6 @@ std::filesystem::path PreparaFuentesPropias() {
   return error ? std::filesystem::path() : PreparaFuentesPropias(programa);
 }
 
-const std::filesystem::path& FuenteVentanasPropia() { return FuenteCargada; }
+const std::vector<std::filesystem::path>& FuentesVentanasPropias() { return FuentesCargadas; }
 
 }  // namespace ostrel

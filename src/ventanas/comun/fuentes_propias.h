@@ -1,12 +1,13 @@
 #pragma once
 // The fonts the program sets up for itself before Qt starts. Reading the system's whole font
 // configuration (dozens of files, over a hundred faces the windows never use) is most of what
-// a first frame costs beyond a bare window; where the windows' own font is at hand, fontconfig
-// is given a configuration of ours that knows only that face and one fallback family.
+// a first frame costs beyond a bare window; where the windows' own faces are at hand, fontconfig
+// is given a configuration of ours that knows only those faces and one fallback family.
 // Plain C++ and fontconfig, so it runs before QApplication exists.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ostrel {
 
@@ -14,13 +15,13 @@ namespace ostrel {
 inline constexpr const char* FamiliaRespaldo = "DejaVu Sans";
 
 struct TFicherosFuentes {
-  std::filesystem::path Ventanas;         // the windows' font
-  std::filesystem::path Respaldo;         // the fallback family, regular
-  std::filesystem::path RespaldoNegrita;  // and bold; empty when it is missing
+  std::vector<std::filesystem::path> Ventanas;  // the windows' faces (RutasFuentesVentanas)
+  std::filesystem::path Respaldo;               // the fallback family, regular
+  std::filesystem::path RespaldoNegrita;        // and bold; empty when it is missing
 };
 
 // The fallback family's files where the system keeps them; Respaldo empty when missing.
-TFicherosFuentes BuscaRespaldo(std::filesystem::path ventanas);
+TFicherosFuentes BuscaRespaldo(std::vector<std::filesystem::path> ventanas);
 
 // The configuration's text: those files and nothing else, fontconfig's cache in `cache`.
 std::string TextoConfiguracionFuentes(const TFicherosFuentes& ficheros,
@@ -35,18 +36,18 @@ std::filesystem::path EscribeConfiguracionFuentes(const TFicherosFuentes& ficher
 // empty when neither is known.
 std::filesystem::path CarpetaCachePropia();
 
-// Before QApplication: when the windows' font file `ventanas` and the fallback family are
+// Before QApplication: when the windows' face files `ventanas` and the fallback family are
 // found and the user has not named a configuration file himself (FONTCONFIG_FILE), makes ours
 // (<cache>/ostrel/fontconfig/fonts.conf, fontconfig's cache beside it) this process's current
 // fontconfig configuration and returns its path. Otherwise returns an empty path, and Qt reads
 // the user's configuration as always. Nothing is put in the environment.
-std::filesystem::path UsaFuentesPropias(const std::filesystem::path& ventanas);
-// The same with the windows' font looked for from the program's path (RutaFuenteVentanas).
+std::filesystem::path UsaFuentesPropias(const std::vector<std::filesystem::path>& ventanas);
+// The same with the windows' faces looked for from the program's path (RutasFuentesVentanas).
 std::filesystem::path PreparaFuentesPropias(const std::filesystem::path& programa);
 // The same for the running executable.
 std::filesystem::path PreparaFuentesPropias();
 
-// The windows' font file that our configuration holds; empty while the user's is in use.
-const std::filesystem::path& FuenteVentanasPropia();
+// The windows' face files that our configuration holds; empty while the user's is in use.
+const std::vector<std::filesystem::path>& FuentesVentanasPropias();
 
 }  // namespace ostrel

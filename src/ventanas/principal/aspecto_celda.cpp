@@ -44,16 +44,18 @@ void PintaCelda(QPainter& pintor, const QRect& celda, const QString& texto,
   pintor.setPen(aspecto.Texto);
   const QPoint origen(celda.left() + 3, celda.top() + 2 + QFontMetrics(letra).ascent());
   pintor.drawText(origen, texto);
-  // A bitmap face without a bold strike is drawn regular whatever is asked: bold comes from
-  // writing it again one pixel to the right, as Windows does with such faces.
-  if (aspecto.Negrita && SinNegritaPropia(letra)) pintor.drawText(origen + QPoint(1, 0), texto);
+  // A face without a bold of its own is drawn regular whatever is asked (a bitmap face always,
+  // a vector face where Qt draws large glyphs as outlines): bold comes from writing it again
+  // one device pixel to the right, as Windows does with such faces.
+  if (aspecto.Negrita && SinNegritaPropia(letra))
+    pintor.drawText(QPointF(origen) + QPointF(1.0 / pintor.device()->devicePixelRatioF(), 0),
+                    texto);
   pintor.restore();
 }
 
 bool SinNegritaPropia(const QFont& letra) {
   const QFontInfo usada(letra);
-  return !QFontDatabase::isScalable(usada.family(), usada.styleName()) &&
-         QFontDatabase::weight(usada.family(), usada.styleName()) < QFont::DemiBold;
+  return QFontDatabase::weight(usada.family(), usada.styleName()) < QFont::DemiBold;
 }
 
 void PintaBordeFijo(QPainter& pintor, const QRect& celda, const QPalette& paleta) {

@@ -36,8 +36,8 @@ void PintaBordeFijo(QPainter& pintor, const QRect& celda, const QPalette& paleta
 // Text for assistive technology, so a row's state is not told by colour alone.
 QString EstadoAccesible(TMarca marca);
 
-// Whether the face Qt draws `letra` with has no bold of its own and cannot make one (a bitmap
-// face): the cell then makes its bold itself.
+// Whether the face Qt draws `letra` with has no bold of its own: the cell then makes its bold
+// itself, whatever Qt may synthesize at some sizes.
 bool SinNegritaPropia(const QFont& letra);
 
 }  // namespace ostrel

@@ -2,7 +2,8 @@
 # Runs a command on the xcb platform against an X server of its own:
 #   con_xvfb.sh WIDTHxHEIGHT command [arguments...]
 # Xvfb picks a free display itself (-displayfd), so runs may go in parallel. Per-user folders
-# point into a temporary folder that goes away with the server.
+# point into a temporary folder that goes away with the server. OSTREL_XFT_DPI=144 sets the
+# server's Xft.dpi resource, as an X11 desktop at 150 % does (xprop, from x11-utils).
 set -euo pipefail
 tamano=$1
 shift
@@ -22,6 +23,11 @@ if ! read -r -t 30 numero <"$carpeta/pantalla"; then
   cat "$carpeta/xvfb.log" >&2
   exit 1
 fi
+if [ -n "${OSTREL_XFT_DPI:-}" ]; then
+  DISPLAY=":$numero" xprop -root -f RESOURCE_MANAGER 8s \
+    -set RESOURCE_MANAGER "Xft.dpi:	$OSTREL_XFT_DPI"
+fi
+unset OSTREL_XFT_DPI
 mkdir -p "$carpeta/casa" "$carpeta/run"
 chmod 700 "$carpeta/run"
 export DISPLAY=":$numero" QT_QPA_PLATFORM=xcb HOME="$carpeta/casa" \

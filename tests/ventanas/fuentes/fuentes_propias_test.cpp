@@ -33,7 +33,7 @@ fs::path ConfiguracionHecha;
 fs::path CarpetaPrueba;
 
 const char* const SinFuenteVentanas =
-    "the windows' font (fonts-wine's ms_sans_serif.ttf) is not installed here";
+    "the windows' faces (fonts-wine's ms_sans_serif.ttf, tahoma.ttf) are not installed here";
 
 QFont FuenteRejilla(bool negrita) {
   QFont fuente;
@@ -96,18 +96,19 @@ ino_t Nodo(const fs::path& ruta) {
 }
 
 TEST(FuentesPropias, TheProgramKnowsOnlyItsOwnFacesAndExportsNothing) {
-  if (ostrel::RutaFuenteVentanas(fs::read_symlink("/proc/self/exe")).empty())
+  if (ostrel::RutasFuentesVentanas(fs::read_symlink("/proc/self/exe")).empty())
     GTEST_SKIP() << SinFuenteVentanas;
   ASSERT_FALSE(ConfiguracionHecha.empty());
   EXPECT_EQ(ConfiguracionHecha, CarpetaPrueba / "cache" / "ostrel" / "fontconfig" / "fonts.conf");
   EXPECT_EQ(std::getenv("FONTCONFIG_FILE"), nullptr);
   // Qt lists its generic names beside the faces fontconfig knows.
-  const std::set<QString> permitidas = {QStringLiteral("MS Sans Serif"),
-                                        QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif"),
-                                        QStringLiteral("Serif"), QStringLiteral("Monospace")};
+  const std::set<QString> permitidas = {
+      QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+      QStringLiteral("Sans Serif"),    QStringLiteral("Serif"),  QStringLiteral("Monospace")};
   for (const QString& familia : QFontDatabase::families())
     EXPECT_TRUE(permitidas.count(familia)) << familia.toStdString();
   EXPECT_EQ(QFontInfo(FuenteRejilla(false)).family(), QStringLiteral("MS Sans Serif"));
+  EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
   EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Sans Serif"))).family(), QStringLiteral("DejaVu Sans"));
 }
 
@@ -139,11 +140,42 @@ TEST(FuentesPropias, EveryWindows1252CharacterIsDrawnWithoutTheMissingGlyphBox) 
   EXPECT_EQ(dibujados, 2 * 218);  // 251 less the 33 controls, regular and bold
 }
 
+// How dark a text is drawn: the sum of its pixels' ink.
+double Tinta(const QImage& imagen) {
+  double tinta = 0;
+  for (int y = 0; y < imagen.height(); ++y)
+    for (int x = 0; x < imagen.width(); ++x) tinta += (255 - qGray(imagen.pixel(x, y))) / 255.0;
+  return tinta;
+}
+
+// The due rows at every scale but 1 are the vector face in bold: it must look bold, with
+// strokes heavier than the regular's (Wine's tahomabd.ttf has the regular's strokes).
+TEST(FuentesPropias, TheScaledFacesBoldIsDarkerThanItsRegular) {
+  if (ConfiguracionHecha.empty()) GTEST_SKIP() << SinFuenteVentanas;
+  QFont fuente(QStringLiteral("Tahoma"));
+  ASSERT_EQ(QFontInfo(fuente).family(), QStringLiteral("Tahoma"));
+  fuente.setPixelSize(22);  // 11 design pixels at 200 %
+  QImage imagenes[2];
+  for (const bool negrita : {false, true}) {
+    fuente.setBold(negrita);
+    QImage& imagen = imagenes[negrita ? 1 : 0];
+    imagen = QImage(400, 40, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    QPainter pintor(&imagen);
+    pintor.setFont(fuente);
+    pintor.setPen(Qt::black);
+    pintor.drawText(QPoint(5, 30), QStringLiteral("Mismo texto 20/03/2024"));
+  }
+  const double regular = Tinta(imagenes[0]), negrita = Tinta(imagenes[1]);
+  ASSERT_GT(regular, 0);
+  EXPECT_GT(negrita, 1.25 * regular) << "bold " << negrita << ", regular " << regular;
+}
+
 class FicheroConfiguracion : public ::testing::Test {
  protected:
   void SetUp() override {
     FFicheros =
-        ostrel::BuscaRespaldo(ostrel::RutaFuenteVentanas(fs::read_symlink("/proc/self/exe")));
+        ostrel::BuscaRespaldo(ostrel::RutasFuentesVentanas(fs::read_symlink("/proc/self/exe")));
     if (FFicheros.Ventanas.empty()) GTEST_SKIP() << SinFuenteVentanas;
     if (FFicheros.Respaldo.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed here";
     FCarpeta = CarpetaPrueba / ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -157,20 +189,23 @@ TEST_F(FicheroConfiguracion, KnowsOnlyTheProgramsFontsOfTheirFolders) {
   // Folders holding other faces too, one with a name XML must escape.
   const fs::path otra = FCarpeta / "fuentes & más";
   fs::create_directories(otra);
+  const auto copia = [&](const fs::path& origen) {
+    fs::copy_file(origen, otra / origen.filename());
+    return otra / origen.filename();
+  };
   ostrel::TFicherosFuentes ficheros;
-  for (const auto& [origen, destino] :
-       {std::pair{FFicheros.Ventanas, &ficheros.Ventanas},
-        std::pair{FFicheros.Respaldo, &ficheros.Respaldo},
-        std::pair{FFicheros.RespaldoNegrita, &ficheros.RespaldoNegrita}}) {
-    *destino = otra / origen.filename();
-    fs::copy_file(origen, *destino);
+  std::set<std::string> esperados;
+  for (const fs::path& ventanas : FFicheros.Ventanas) {
+    ficheros.Ventanas.push_back(copia(ventanas));
+    esperados.insert(ficheros.Ventanas.back().string());
   }
-  fs::copy_file(FFicheros.Ventanas, otra / "otra_fuente.ttf");
+  ficheros.Respaldo = copia(FFicheros.Respaldo);
+  ficheros.RespaldoNegrita = copia(FFicheros.RespaldoNegrita);
+  esperados.insert({ficheros.Respaldo.string(), ficheros.RespaldoNegrita.string()});
+  fs::copy_file(FFicheros.Ventanas.front(), otra / "otra_fuente.ttf");
   const fs::path configuracion = ostrel::EscribeConfiguracionFuentes(ficheros, FCarpeta / "fc");
   ASSERT_EQ(configuracion, FCarpeta / "fc" / "fonts.conf");
-  EXPECT_EQ(FicherosConocidos(configuracion),
-            (std::set<std::string>{ficheros.Ventanas.string(), ficheros.Respaldo.string(),
-                                   ficheros.RespaldoNegrita.string()}));
+  EXPECT_EQ(FicherosConocidos(configuracion), esperados);
 }
 
 TEST_F(FicheroConfiguracion, IsWrittenOnceAndAgainOnlyWhenTheFontsMove) {
@@ -184,8 +219,9 @@ TEST_F(FicheroConfiguracion, IsWrittenOnceAndAgainOnlyWhenTheFontsMove) {
   movidas.RespaldoNegrita.clear();
   EXPECT_EQ(ostrel::EscribeConfiguracionFuentes(movidas, FCarpeta), configuracion);
   EXPECT_NE(Nodo(configuracion), primero);
-  EXPECT_EQ(FicherosConocidos(configuracion),
-            (std::set<std::string>{FFicheros.Ventanas.string(), FFicheros.Respaldo.string()}));
+  std::set<std::string> esperados = {FFicheros.Respaldo.string()};
+  for (const fs::path& ventanas : FFicheros.Ventanas) esperados.insert(ventanas.string());
+  EXPECT_EQ(FicherosConocidos(configuracion), esperados);
   EXPECT_EQ(fs::directory_iterator(FCarpeta) == fs::directory_iterator(), false);
   for (const auto& entrada : fs::directory_iterator(FCarpeta))
     EXPECT_TRUE(entrada.path().filename() == "fonts.conf" || entrada.path().filename() == "cache")
@@ -204,16 +240,14 @@ TEST(FuentesPropias, TheUsersConfigurationStaysWhenOursCannotBeMade) {
   EXPECT_TRUE(ostrel::UsaFuentesPropias({}).empty());
   // A configuration file the user chose himself.
   setenv("FONTCONFIG_FILE", "/etc/fonts/fonts.conf", 1);
-  EXPECT_TRUE(
-      ostrel::UsaFuentesPropias(fs::path("/usr/share/wine/fonts/ms_sans_serif.ttf")).empty());
+  EXPECT_TRUE(ostrel::UsaFuentesPropias({"/usr/share/wine/fonts/ms_sans_serif.ttf"}).empty());
   unsetenv("FONTCONFIG_FILE");
   // No cache folder known.
   const std::string cache = std::getenv("XDG_CACHE_HOME"), casa = std::getenv("HOME");
   setenv("XDG_CACHE_HOME", "relativa", 1);
   unsetenv("HOME");
   EXPECT_TRUE(ostrel::CarpetaCachePropia().empty());
-  EXPECT_TRUE(
-      ostrel::UsaFuentesPropias(fs::path("/usr/share/wine/fonts/ms_sans_serif.ttf")).empty());
+  EXPECT_TRUE(ostrel::UsaFuentesPropias({"/usr/share/wine/fonts/ms_sans_serif.ttf"}).empty());
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
   setenv("HOME", casa.c_str(), 1);
   EXPECT_EQ(FcConfigGetCurrent(), actual);

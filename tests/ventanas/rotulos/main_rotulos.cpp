@@ -7,12 +7,14 @@
 #include <QLocale>
 
 #include "ventanas/comun/aplicacion.h"
+#include "ventanas/comun/escala.h"
 #include "ventanas/comun/fuentes_propias.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
   ostrel::PreparaFuentesPropias();
+  ostrel::PreparaEscala();
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,6 @@
 // Every text a window shows fits the control that shows it, in the font the program really
 // draws with: labels, buttons, the check box, the grid's header and cells, the lists, the
-// number fields, the menu.
+// number fields, the menu. At whatever scale the suite runs: its glyphs grow with the window.
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "apoyo_ventana.h"
@@ -98,9 +102,96 @@ void CompruebaQueCaben(const std::vector<TSitio>& sitios) {
 
 class Rotulos : public TPruebaVentana {};
 
+qreal Escala() { return qGuiApp->devicePixelRatio(); }
+
+// A rectangle in design pixels, in device pixels of an image drawn at the scale.
+QRect EnDispositivo(const QRect& zona, qreal escala) {
+  return QRectF(zona.topLeft() * escala, zona.size() * escala).toAlignedRect();
+}
+
 TEST_F(Rotulos, TheProgramDrawsWithTheWindowsFont) {
-  EXPECT_EQ(QFontInfo(ostrel::FuenteVentanas()).family().toStdString(), "MS Sans Serif")
-      << "the windows' font file was not found (Debian: fonts-wine)";
+  // The bitmap face where its strike is drawn for; the vector face wherever glyphs must grow.
+  const char* esperada = qFuzzyCompare(Escala(), 1.0) ? "MS Sans Serif" : "Tahoma";
+  EXPECT_EQ(QFontInfo(ostrel::FuenteVentanas()).family().toStdString(), esperada)
+      << "at scale " << Escala() << "; the face's file was not found (Debian: fonts-wine)";
+}
+
+// The ink of a text: its height, its width, and how many of the columns across it are empty.
+struct TTinta {
+  int Alto = 0;
+  int Ancho = 0;
+  double Huecos = 0;
+};
+
+TTinta MideTinta(const QImage& imagen) {
+  int arriba = imagen.height(), abajo = -1, izquierda = imagen.width(), derecha = -1;
+  std::vector<bool> columnas(static_cast<std::size_t>(imagen.width()), false);
+  for (int y = 0; y < imagen.height(); ++y)
+    for (int x = 0; x < imagen.width(); ++x)
+      if (qGray(imagen.pixel(x, y)) < 100) {
+        arriba = qMin(arriba, y), abajo = qMax(abajo, y);
+        izquierda = qMin(izquierda, x), derecha = qMax(derecha, x);
+        columnas[static_cast<std::size_t>(x)] = true;
+      }
+  if (abajo < 0) return {};
+  int vacias = 0;
+  for (int x = izquierda; x <= derecha; ++x)
+    vacias += columnas[static_cast<std::size_t>(x)] ? 0 : 1;
+  return {abajo - arriba + 1, derecha - izquierda + 1,
+          static_cast<double>(vacias) / (derecha - izquierda + 1)};
+}
+
+// The text in the designed face at scale 1, as the windows were measured in it.
+TTinta TintaDisenada(const QString& texto) {
+  QFont fuente(QStringLiteral("MS Sans Serif"));
+  fuente.setPixelSize(11);
+  fuente.setStyleStrategy(QFont::NoAntialias);
+  QImage lienzo(400, 30, QImage::Format_RGB32);
+  lienzo.fill(Qt::white);
+  QPainter pintor(&lienzo);
+  pintor.setFont(fuente);
+  pintor.setPen(Qt::black);
+  pintor.drawText(10, 20, texto);
+  pintor.end();
+  return MideTinta(lienzo);
+}
+
+// What a user sees at 150 % or 200 %: glyphs as large as the window around them, letters as
+// close as at 100 %, not the 1x glyphs of a bitmap face spread over scaled advances.
+TEST_F(Rotulos, GlyphsGrowWithTheScaleAndKeepTheirSpacing) {
+  TCarpetaDatos carpeta;
+  carpeta.Escribe({Aviso(1, 6, 2027, 5, false, 0, 0, "Uno"),
+                   Aviso(2, 6, 2027, 5, false, 0, 0, "Dos"),
+                   Aviso(3, 6, 2027, 5, false, 0, 0, "Tres")});
+  auto ventana = Abre(carpeta);
+  Muestra(*ventana);
+  const qreal escala = Escala();
+  // The buttons' frames are no ink of their captions.
+  for (const auto& [nombre, marco] :
+       {std::pair{"lblTotalAvisos", 0}, std::pair{"btnInsertar", 3}, std::pair{"btnTerminar", 3}}) {
+    auto* control = ventana->findChild<QWidget*>(QLatin1String(nombre));
+    ASSERT_NE(control, nullptr) << nombre;
+    const QString texto = QString(control->property("text").toString()).remove(QLatin1Char('&'));
+    const QImage imagen = control->grab(control->rect().adjusted(marco, marco, -marco, -marco))
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(imagen.width(), qRound((control->width() - 2 * marco) * escala)) << nombre;
+    const TTinta vista = MideTinta(imagen), disenada = TintaDisenada(texto);
+    ASSERT_GT(disenada.Alto, 0) << "the designed face is not at hand";
+    for (const auto& [medida, dibujado, designado] :
+         {std::tuple{"height", vista.Alto, disenada.Alto},
+          std::tuple{"width", vista.Ancho, disenada.Ancho}}) {
+      const double razon = dibujado / (designado * escala);
+      EXPECT_TRUE(razon >= 0.8 && razon <= 1.25)
+          << nombre << " \"" << Utf8(texto) << "\": ink " << dibujado << " px " << medida
+          << " at scale " << escala << ", " << designado << " px at scale 1: " << razon
+          << " x the scale";
+    }
+    EXPECT_LE(vista.Huecos, disenada.Huecos + 0.12)
+        << nombre << " \"" << Utf8(texto) << "\": " << qRound(vista.Huecos * 100)
+        << " % of the columns across the text are empty at scale " << escala << ", "
+        << qRound(disenada.Huecos * 100) << " % at scale 1: letter-spaced";
+  }
 }
 
 TEST_F(Rotulos, MainWindowCaptionsHeaderAndCellsFit) {
@@ -147,7 +238,20 @@ TEST_F(Rotulos, MainWindowCaptionsHeaderAndCellsFit) {
   }
 }
 
-// The windows' face is a bitmap one without a bold strike: due rows must still be bold.
+// How much of a cell its text covers: the red and the black of text alike have no green, so
+// each pixel counts by how far its green falls below the background's (a smoothed edge by part).
+// The grid's lines are left out.
+double Cobertura(const QImage& imagen, const QRect& celda, QColor lineas) {
+  const int fondo = qMax(qGreen(Fondo(imagen, celda).rgb()), 1);
+  double cobertura = 0;
+  for (int y = celda.top(); y <= celda.bottom(); ++y)
+    for (int x = celda.left(); x <= celda.right(); ++x)
+      if (imagen.pixel(x, y) != lineas.rgb())
+        cobertura += qMax(0, fondo - qGreen(imagen.pixel(x, y))) / static_cast<double>(fondo);
+  return cobertura;
+}
+
+// The bitmap face has no bold strike, the vector face has its own bold: due rows are bold in both.
 TEST_F(Rotulos, DueRowsAreBoldInTheWindowsFont) {
   TCarpetaDatos carpeta;
   carpeta.Escribe({Aviso(20, 3, 2024, 5, false, 0, 0, "Mismo texto"),
@@ -157,9 +261,16 @@ TEST_F(Rotulos, DueRowsAreBoldInTheWindowsFont) {
   auto* rejilla = Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos");
   rejilla->clearFocus();
   const QImage imagen = Captura(*ventana);
+  const qreal escala = imagen.devicePixelRatio();
+  QStyleOptionViewItem opcion;
+  opcion.initFrom(rejilla);
+  const QColor lineas = QColor::fromRgba(static_cast<QRgb>(
+      rejilla->style()->styleHint(QStyle::SH_Table_GridLineColor, &opcion, rejilla)));
   for (int col : {1, 3}) {
-    const int negrita = Tinta(imagen, rejilla->RectanguloCelda(col, 1), Qt::red);
-    const int regular = Tinta(imagen, rejilla->RectanguloCelda(col, 2), Qt::black);
+    const double negrita =
+        Cobertura(imagen, EnDispositivo(rejilla->RectanguloCelda(col, 1), escala), lineas);
+    const double regular =
+        Cobertura(imagen, EnDispositivo(rejilla->RectanguloCelda(col, 2), escala), lineas);
     EXPECT_GT(regular, 0);
     EXPECT_GT(negrita * 10, regular * 12) << "column " << col;
   }
