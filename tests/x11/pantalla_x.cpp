@@ -264,4 +264,11 @@ void TPantallaX::PideCierre(Window ventana) {
   XSync(FConexion, False);
 }
 
+void TPantallaX::PoneRecursos(const std::string& recursos) {
+  XChangeProperty(FConexion, DefaultRootWindow(FConexion), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(recursos.data()),
+                  static_cast<int>(recursos.size()));
+  XSync(FConexion, False);
+}
+
 }  // namespace ostrel::x11

@@ -53,6 +53,8 @@ class TPantallaX {
   void Escribe(const std::string& ascii);
   // Asks the window to close as a window manager's close box does.
   void PideCierre(TVentana ventana);
+  // The server's resources, as a desktop sets them for its programs ("Xft.dpi:\t144").
+  void PoneRecursos(const std::string& recursos);
 
  private:
   void Pulsa(TTecla tecla, bool abajo);

@@ -39,13 +39,16 @@ void TPruebaX11::TearDown() {
 }
 
 void TPruebaX11::Arranca(const std::optional<std::string>& datos, TPantallaDePrueba pantalla) {
-  FEscala = pantalla.Escala;
+  FEscala = pantalla.Escala * (pantalla.XftDpi ? pantalla.XftDpi / 96.0 : 1.0);
   FServidor = std::make_unique<TServidorX>(pantalla.Ancho, pantalla.Alto, ConOpenbox, FSalida);
   FPantalla = std::make_unique<TPantallaX>(FServidor->Conexion());
+  if (pantalla.XftDpi)
+    FPantalla->PoneRecursos("Xft.dpi:\t" + std::to_string(pantalla.XftDpi) + "\n");
   FPrograma = std::make_unique<TProgramaOstrel>(FTemporal, FSalida / "ostrel.log");
   if (datos) FPrograma->EscribeDatos(*datos);
   std::vector<std::string> entorno;
-  if (pantalla.Escala != 1.0) entorno.push_back("QT_SCALE_FACTOR=" + std::to_string(FEscala));
+  if (pantalla.Escala != 1.0)
+    entorno.push_back("QT_SCALE_FACTOR=" + std::to_string(pantalla.Escala));
   FPrograma->Arranca(FServidor->Nombre(), entorno);
   FPrincipal = EsperaSinFoco(TituloPrincipal);
 }

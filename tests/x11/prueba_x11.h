@@ -31,6 +31,7 @@ struct TPantallaDePrueba {
   int Ancho = 1024;
   int Alto = 768;
   double Escala = 1.0;  // QT_SCALE_FACTOR
+  int XftDpi = 0;       // the server's Xft.dpi, as an X11 desktop at XftDpi / 96 sets it
 };
 
 class TPruebaX11 : public ::testing::Test {

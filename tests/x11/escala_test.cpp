@@ -1,0 +1,158 @@
+// The windows at the desktop's scale, as a user sees them on the screen: the captions' ink is
+// as much larger as the windows are (height and width within 0.8 to 1.25 times the scale of
+// the designed face's at 100 %), the letters as close as at 100 %, and the buttons where their
+// scaled places are (the case presses them).
+
+#include <X11/keysym.h>
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <cmath>
+#include <sstream>
+
+#include "prueba_x11.h"
+
+namespace ostrel::x11 {
+namespace {
+
+bool EsTinta(QRgb pixel) { return qGray(pixel) < 100; }
+
+struct TTinta {
+  int Alto = 0;
+  int Ancho = 0;
+  double Huecos = 0;  // the share of the columns across the text with no ink
+};
+
+TTinta MideTinta(const QImage& imagen, QRect zona) {
+  zona &= imagen.rect();
+  int arriba = zona.bottom() + 1, abajo = -1, izquierda = zona.right() + 1, derecha = -1;
+  std::vector<bool> columnas(static_cast<std::size_t>(imagen.width()), false);
+  for (int y = zona.top(); y <= zona.bottom(); ++y)
+    for (int x = zona.left(); x <= zona.right(); ++x)
+      if (EsTinta(imagen.pixel(x, y))) {
+        arriba = std::min(arriba, y), abajo = std::max(abajo, y);
+        izquierda = std::min(izquierda, x), derecha = std::max(derecha, x);
+        columnas[static_cast<std::size_t>(x)] = true;
+      }
+  if (abajo < 0) return {};
+  int vacias = 0;
+  for (int x = izquierda; x <= derecha; ++x)
+    vacias += columnas[static_cast<std::size_t>(x)] ? 0 : 1;
+  return {abajo - arriba + 1, derecha - izquierda + 1,
+          static_cast<double>(vacias) / (derecha - izquierda + 1)};
+}
+
+// The text in the designed face ("MS Sans Serif" at 11 pixels) at 100 %.
+TTinta TintaDisenada(const QString& texto) {
+  static const QString familia = [] {
+    const int id = QFontDatabase::addApplicationFont(OSTREL_FUENTE_DISENADA);
+    const QStringList familias = QFontDatabase::applicationFontFamilies(id);
+    return familias.isEmpty() ? QString() : familias.first();
+  }();
+  if (familia.isEmpty()) throw std::runtime_error("cannot load " OSTREL_FUENTE_DISENADA);
+  QFont fuente(familia);
+  fuente.setPixelSize(11);
+  fuente.setStyleStrategy(QFont::NoAntialias);
+  QImage lienzo(400, 30, QImage::Format_RGB32);
+  lienzo.fill(Qt::white);
+  QPainter pintor(&lienzo);
+  pintor.setFont(fuente);
+  pintor.setPen(Qt::black);
+  pintor.drawText(10, 20, texto);
+  pintor.end();
+  return MideTinta(lienzo, lienzo.rect());
+}
+
+struct TRotulo {
+  const char* Control;
+  QRect Zona;  // where the control draws its caption, in designed client coordinates
+  const char* Texto;
+};
+
+std::vector<std::string> Fallos(const QImage& ventana, const std::vector<TRotulo>& rotulos,
+                                double escala) {
+  std::vector<std::string> fallos;
+  for (const TRotulo& rotulo : rotulos) {
+    const QRect zona(QPoint(static_cast<int>(std::lround(rotulo.Zona.x() * escala)),
+                            static_cast<int>(std::lround(rotulo.Zona.y() * escala))),
+                     QSize(static_cast<int>(std::lround(rotulo.Zona.width() * escala)),
+                           static_cast<int>(std::lround(rotulo.Zona.height() * escala))));
+    const TTinta vista = MideTinta(ventana, zona);
+    const TTinta disenada = TintaDisenada(QString::fromUtf8(rotulo.Texto));
+    std::ostringstream fallo;
+    for (const auto& [medida, dibujado, designado] :
+         {std::tuple{"high", vista.Alto, disenada.Alto},
+          std::tuple{"wide", vista.Ancho, disenada.Ancho}}) {
+      const double razon = dibujado / (designado * escala);
+      if (razon < 0.8 || razon > 1.25)
+        fallo << "ink " << dibujado << " px " << medida << ", " << designado
+              << " px at 100 %: " << razon << " x the scale; ";
+    }
+    if (vista.Huecos > disenada.Huecos + 0.12)
+      fallo << std::lround(vista.Huecos * 100) << " % of the columns across it empty, "
+            << std::lround(disenada.Huecos * 100) << " % at 100 %: letter-spaced";
+    if (!fallo.str().empty())
+      fallos.push_back(std::string(rotulo.Control) + " \"" + rotulo.Texto + "\": " + fallo.str());
+  }
+  return fallos;
+}
+
+QRect Dentro(QRect zona, int margen) { return zona.adjusted(margen, margen, -margen, -margen); }
+
+class Escala : public TPruebaX11 {
+ protected:
+  // Waits for the window to show every caption at the scale; tells each one that never did.
+  void EsperaRotulos(TVentana ventana, const std::vector<TRotulo>& rotulos, const char* captura) {
+    QImage imagen;
+    std::vector<std::string> fallos;
+    EsperaQue(
+        [&] {
+          imagen = FPantalla->Captura().copy(FPantalla->Cliente(ventana));
+          fallos = Fallos(imagen, rotulos, FEscala);
+          return fallos.empty();
+        },
+        5s);
+    for (const std::string& fallo : fallos) ADD_FAILURE() << "at " << FEscala << ": " << fallo;
+    imagen.save((FSalida / captura).c_str());  // kept to be looked at
+  }
+
+  void Comprueba(TPantallaDePrueba pantalla) {
+    const double escala = pantalla.Escala * (pantalla.XftDpi ? pantalla.XftDpi / 96.0 : 1.0);
+    pantalla.Ancho = static_cast<int>(std::lround(1024 * escala));
+    pantalla.Alto = static_cast<int>(std::lround(768 * escala));
+    const std::string datos = Bytes({Aviso(1, 6, 2027, 5, 0, 0, "Uno")});
+    Arranca(datos, pantalla);
+    EsperaPrincipal();
+    EsperaRotulos(FPrincipal,
+                  {{"btnInsertar", Dentro({5, 5, 100, 25}, 3), "Insertar Aviso..."},
+                   {"lblTotalAvisos", {8, 440, 225, 17}, "TOTAL: 1 avisos."},
+                   {"header, column 3", Dentro(Celda(3, 0), 1), "Texto del aviso"}},
+                  "principal.png");
+    FPantalla->Clic(En(FPrincipal, BotonInsertar));
+    const TVentana dialogo = Espera(TituloDialogo);
+    EsperaRotulos(dialogo,
+                  {{"lblFecha", {16, 12, 81, 17}, "Fecha del aviso:"},
+                   {"chkRepetir", {16 + 15, 200, 129 - 15, 25}, "Repetir el aviso cada:"},
+                   {"btnCancelar", Dentro({320, 136, 100, 25}, 3), "Cancelar"}},
+                  "dialogo.png");
+    FPantalla->Clic(En(dialogo, BotonCancelar));
+    EsperaQueSeCierre(TituloDialogo);
+    EsperaPrincipal();
+    TerminaConElBoton();
+    EXPECT_EQ(Datos(), datos);
+  }
+};
+
+// As X11 desktops set their scale (Xft.dpi), and as Qt's own setting does.
+TEST_F(Escala, Al100) { Comprueba({}); }
+TEST_F(Escala, Al125PorXftDpi) { Comprueba({.XftDpi = 120}); }
+TEST_F(Escala, Al150PorXftDpi) { Comprueba({.XftDpi = 144}); }
+TEST_F(Escala, Al150PorQtScaleFactor) { Comprueba({.Escala = 1.5}); }
+TEST_F(Escala, Al175PorXftDpi) { Comprueba({.XftDpi = 168}); }
+TEST_F(Escala, Al200PorXftDpi) { Comprueba({.XftDpi = 192}); }
+TEST_F(Escala, Al200PorQtScaleFactor) { Comprueba({.Escala = 2}); }
+TEST_F(Escala, Al250PorXftDpi) { Comprueba({.XftDpi = 240}); }
+TEST_F(Escala, Al300PorXftDpi) { Comprueba({.XftDpi = 288}); }
+
+}  // namespace
+}  // namespace ostrel::x11
