@@ -144,15 +144,15 @@ class Escala : public TPruebaX11 {
 };
 
 // As X11 desktops set their scale (Xft.dpi), and as Qt's own setting does.
-TEST_F(Escala, Al100) { Comprueba({}); }
-TEST_F(Escala, Al125PorXftDpi) { Comprueba({.XftDpi = 120}); }
-TEST_F(Escala, Al150PorXftDpi) { Comprueba({.XftDpi = 144}); }
-TEST_F(Escala, Al150PorQtScaleFactor) { Comprueba({.Escala = 1.5}); }
-TEST_F(Escala, Al175PorXftDpi) { Comprueba({.XftDpi = 168}); }
-TEST_F(Escala, Al200PorXftDpi) { Comprueba({.XftDpi = 192}); }
-TEST_F(Escala, Al200PorQtScaleFactor) { Comprueba({.Escala = 2}); }
-TEST_F(Escala, Al250PorXftDpi) { Comprueba({.XftDpi = 240}); }
-TEST_F(Escala, Al300PorXftDpi) { Comprueba({.XftDpi = 288}); }
+TEST_F(Escala, At100) { Comprueba({}); }
+TEST_F(Escala, At125ByXftDpi) { Comprueba({.XftDpi = 120}); }
+TEST_F(Escala, At150ByXftDpi) { Comprueba({.XftDpi = 144}); }
+TEST_F(Escala, At150ByQtScaleFactor) { Comprueba({.Escala = 1.5}); }
+TEST_F(Escala, At175ByXftDpi) { Comprueba({.XftDpi = 168}); }
+TEST_F(Escala, At200ByXftDpi) { Comprueba({.XftDpi = 192}); }
+TEST_F(Escala, At200ByQtScaleFactor) { Comprueba({.Escala = 2}); }
+TEST_F(Escala, At250ByXftDpi) { Comprueba({.XftDpi = 240}); }
+TEST_F(Escala, At300ByXftDpi) { Comprueba({.XftDpi = 288}); }
 
 }  // namespace
 }  // namespace ostrel::x11
