@@ -58,11 +58,24 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   TApertura apertura;
   FApuntaJuicio = false;
   const bool paraElUsuario = modo == TModoLectura::Escritura;
-  FOtraCopia = false;
+  FBloqueo = TCerrojoDatos::TQuien::Nadie;
+  FSinCarpeta = false;
   FCerrojo.Suelta();
-  if (modo == TModoLectura::Escritura && !FCerrojo.Toma(FFicheroDatos)) {
-    FOtraCopia = apertura.OtraCopia = true;
-    modo = TModoLectura::SoloLectura;
+  if (modo == TModoLectura::Escritura) {
+    // A per-user data folder that cannot be made: an empty list there would look like the
+    // user's, and a save could only fail.
+    if (std::string porque = CompruebaCarpetaDatos(FFicheroDatos); !porque.empty()) {
+      FSinCarpeta = true;
+      apertura.Cargada = false;
+      apertura.Error = std::move(porque);
+      return apertura;
+    }
+    const TCerrojoDatos::TToma toma = FCerrojo.Toma(FFicheroDatos);
+    FBloqueo = toma.Quien;
+    apertura.OtraCopia = toma.Quien == TCerrojoDatos::TQuien::OtraCopia;
+    apertura.OtroPrograma = toma.Quien == TCerrojoDatos::TQuien::OtroPrograma;
+    apertura.ProgramaQueBloquea = toma.Programa;
+    if (toma.Quien != TCerrojoDatos::TQuien::Nadie) modo = TModoLectura::SoloLectura;
   }
   try {
     FAvisos->Carga(FFicheroDatos, modo);
@@ -70,6 +83,10 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
     // The store bars every later save of this file; the grid keeps its header row alone.
     apertura.Cargada = false;
     apertura.Error = error.what();
+    // The classic code alone ("Invalid filename", "File access denied") would not say what
+    // is in the way of a path that cannot be followed.
+    if (const std::string obstaculo = ObstaculoRuta(FFicheroDatos); !obstaculo.empty())
+      apertura.Error += ". " + obstaculo;
     return apertura;
   }
   const TFecha hoy = FReloj();
@@ -86,8 +103,19 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
 TNegativa TListaAvisos::PuedeInsertar() const {
   // Counts grid rows, which agree with the store's notices.
   if (FRejilla.RowCount() > static_cast<int>(FCapacidad)) return TNegativa::Llena;
-  if (FAvisos->GuardadoBloqueado()) return TNegativa::Bloqueada;
-  if (FOtraCopia) return TNegativa::OtraCopia;
+  if (FAvisos->GuardadoBloqueado() || FSinCarpeta) return TNegativa::Bloqueada;
+  return NegativaPorBloqueo();
+}
+
+TNegativa TListaAvisos::NegativaPorBloqueo() const {
+  switch (FBloqueo) {
+    case TCerrojoDatos::TQuien::OtraCopia:
+      return TNegativa::OtraCopia;
+    case TCerrojoDatos::TQuien::OtroPrograma:
+      return TNegativa::OtroPrograma;
+    case TCerrojoDatos::TQuien::Nadie:
+      break;
+  }
   return TNegativa::Ninguna;
 }
 
@@ -109,9 +137,8 @@ TNegativa TListaAvisos::Inserta(TAviso aviso) {
 
 TNegativa TListaAvisos::PuedeBorrar(int r) const {
   if (r <= 0 || r >= FRejilla.RowCount()) return TNegativa::SinFila;
-  if (FAvisos->GuardadoBloqueado()) return TNegativa::Bloqueada;
-  if (FOtraCopia) return TNegativa::OtraCopia;
-  return TNegativa::Ninguna;
+  if (FAvisos->GuardadoBloqueado() || FSinCarpeta) return TNegativa::Bloqueada;
+  return NegativaPorBloqueo();
 }
 
 TNegativa TListaAvisos::Borra(int r) {
@@ -126,7 +153,11 @@ TNegativa TListaAvisos::Borra(int r) {
 }
 
 void TListaAvisos::Guarda() {
-  if (FOtraCopia) throw TErrorFicheroBloqueado(std::string(TextoOtraCopiaNoGuarda));
+  if (FBloqueo == TCerrojoDatos::TQuien::OtraCopia)
+    throw TErrorFicheroBloqueado(std::string(TextoOtraCopiaNoGuarda));
+  if (FBloqueo == TCerrojoDatos::TQuien::OtroPrograma)
+    throw TErrorFicheroBloqueado(std::string(TextoOtroProgramaNoGuarda));
+  if (FSinCarpeta) throw TErrorFicheroBloqueado(std::string(TextoFicheroBloqueado));
   if (!FAvisos->GuardadoBloqueado()) PreparaCarpetaDatos(FFicheroDatos);
   FAvisos->Guarda(FFicheroDatos);
   FCerrojo.Renueva();

@@ -22,20 +22,24 @@ namespace ostrel {
 
 // Why a change is refused before anything is asked of the user.
 enum class TNegativa {
-  Ninguna,    // go ahead
-  SinFila,    // no notice row is meant (the header row, or none)
-  Llena,      // the list already holds FCapacidad notices
-  Bloqueada,  // the load failed: no change could ever be saved over that file
-  OtraCopia   // another running copy owns this list: this one only shows it
+  Ninguna,      // go ahead
+  SinFila,      // no notice row is meant (the header row, or none)
+  Llena,        // the list already holds FCapacidad notices
+  Bloqueada,    // the load failed: no change could ever be saved over that file
+  OtraCopia,    // another running copy owns this list: this one only shows it
+  OtroPrograma  // another program holds a lock on the data file: this copy only shows it
 };
 
 // What opening the list has to tell the user.
 struct TApertura {
-  bool Cargada = true;              // false: the load failed; the list stays empty and barred
-  std::string Error;                // why it failed, for the error box
-  bool FechaIlegible = false;       // a notice's date cannot be read; its row is there, unmarked
-  std::uint16_t EnLimite = 0;       // rows inside their advance window
-  bool OtraCopia = false;           // another running copy owns the list: opened read-only
+  bool Cargada = true;         // false: the load failed; the list stays empty and barred
+  std::string Error;           // why it failed, for the error box
+  bool FechaIlegible = false;  // a notice's date cannot be read; its row is there, unmarked
+  std::uint16_t EnLimite = 0;  // rows inside their advance window
+  bool OtraCopia = false;      // another running copy owns the list: opened read-only
+  // Another program (not this one) holds a lock on the data file: opened read-only.
+  bool OtroPrograma = false;
+  std::string ProgramaQueBloquea;   // which, when the system says: "\"cat\", proceso 1234"
   bool GuardadoCompletado = false;  // a save a crash had cut short was completed first
   TPerdidos Perdidos;               // due while the program was not judging this list
 };
@@ -104,6 +108,7 @@ class TListaAvisos {
   void ConstruyeFilas(TFecha hoy);
   TPerdidos BuscaPerdidos(std::optional<TFecha> juzgado, TFecha hoy) const;
   void ApuntaJuicio(TFecha hoy);
+  TNegativa NegativaPorBloqueo() const;
 
   TReloj FReloj;
   std::uint16_t FCapacidad;
@@ -113,7 +118,8 @@ class TListaAvisos {
   std::vector<int> FFilasIlegibles;
   TFecha FJuzgadaEl{};
   TCerrojoDatos FCerrojo;
-  bool FOtraCopia = false;
+  TCerrojoDatos::TQuien FBloqueo = TCerrojoDatos::TQuien::Nadie;  // who holds the list if not us
+  bool FSinCarpeta = false;    // the per-user data folder of the file cannot be made
   bool FApuntaJuicio = false;  // opened for the user: the days it judges are kept
 };
 

@@ -6,7 +6,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include "errores.h"
@@ -89,15 +92,83 @@ fs::path RutaDatos(const fs::path& programa) {
   return usuario / NombreDatosUsuario;
 }
 
-std::error_code CreaCarpetaPrivada(const fs::path& carpeta) {
+std::error_code CreaCarpetaPrivada(const fs::path& carpeta, fs::path* fallida) {
   std::error_code ec;
   if (carpeta.empty() || fs::is_directory(carpeta, ec)) return {};
-  if (const auto error = CreaCarpetaPrivada(carpeta.parent_path())) return error;
-  if (!fs::create_directory(carpeta, ec) && ec) return ec;
+  if (const auto error = CreaCarpetaPrivada(carpeta.parent_path(), fallida)) return error;
+  if (!fs::create_directory(carpeta, ec) && ec) {
+    if (fallida) *fallida = carpeta;
+    return ec;
+  }
 #ifndef _WIN32
   fs::permissions(carpeta, fs::perms::owner_all, ec);
 #endif
   return {};
+}
+
+namespace {
+
+std::string Utf8(const fs::path& ruta) {
+  const std::u8string texto = ruta.u8string();
+  return {texto.begin(), texto.end()};
+}
+
+std::string Entre(const fs::path& ruta) { return "\"" + Utf8(ruta) + "\""; }
+
+// Why the folder could not be made, as the user can put it right.
+std::string PorQueNoSeCrea(const fs::path& fallida, const std::error_code& error) {
+  std::error_code ec;
+  const fs::file_status propio = fs::symlink_status(fallida, ec);
+  if (fs::is_symlink(propio)) {
+    const fs::path destino = fs::read_symlink(fallida, ec);
+    if (!fs::exists(fs::status(fallida, ec)))
+      return Entre(fallida) + " es un enlace a " + Entre(destino) + ", que no existe";
+    return Entre(fallida) + " es un enlace a " + Entre(destino) + ", que no es una carpeta";
+  }
+  if (fs::exists(propio)) return Entre(fallida) + " es un fichero, no una carpeta";
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+    return "no hay permiso para crearla en " + Entre(fallida.parent_path());
+  if (error == std::errc::read_only_file_system)
+    return Entre(fallida.parent_path()) + " está en un disco de solo lectura";
+  if (error == std::errc::no_space_on_device) return "el disco está lleno";
+  return "el sistema no la crea (error " + std::to_string(error.value()) + ")";
+}
+
+}  // namespace
+
+std::string CompruebaCarpetaDatos(const fs::path& fichero) {
+  const fs::path usuario = CarpetaDatosUsuario();
+  if (usuario.empty() || fichero.parent_path() != usuario) return {};
+  fs::path fallida;
+  const std::error_code error = CreaCarpetaPrivada(usuario, &fallida);
+  if (!error) return {};
+  return "No se puede crear la carpeta de datos " + Entre(usuario) + ": " +
+         PorQueNoSeCrea(fallida, error) +
+         ". La lista no se ha cargado y no se guardará ningún cambio";
+}
+
+std::string ObstaculoRuta(const fs::path& ruta) {
+#ifdef _WIN32
+  (void)ruta;
+  return {};
+#else
+  struct stat datos {};
+  if (::stat(ruta.c_str(), &datos) == 0) return {};
+  if (errno == ELOOP)
+    return "El fichero de datos " + Entre(ruta) +
+           " es un bucle de enlaces simbólicos: ninguno lleva a un fichero";
+  if (errno != EACCES) return {};
+  // The first folder on the way that this user may not enter.
+  fs::path camino;
+  for (const fs::path& parte : fs::absolute(ruta).parent_path()) {
+    camino /= parte;
+    if (::access(camino.c_str(), X_OK) != 0 && errno == EACCES)
+      return "El fichero de datos " + Entre(ruta) +
+             " no se puede abrir: no hay permiso para entrar en la carpeta " + Entre(camino) +
+             ", que lleva a él";
+  }
+  return {};
+#endif
 }
 
 void PreparaCarpetaDatos(const fs::path& fichero) {

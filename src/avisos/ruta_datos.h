@@ -3,6 +3,7 @@
 // file already there, or a folder the user can write), otherwise in the per-user data folder.
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace ostrel {
@@ -29,8 +30,21 @@ bool CarpetaEscribible(const std::filesystem::path& carpeta);
 std::filesystem::path RutaDatos(const std::filesystem::path& programa);
 
 // Makes carpeta and the folders on its way that do not exist yet, open to their owner only on
-// POSIX, for the per-user data folder holds the notices. Returns the first failure.
-std::error_code CreaCarpetaPrivada(const std::filesystem::path& carpeta);
+// POSIX, for the per-user data folder holds the notices. Returns the first failure, and in
+// *fallida the folder that could not be made.
+std::error_code CreaCarpetaPrivada(const std::filesystem::path& carpeta,
+                                   std::filesystem::path* fallida = nullptr);
+
+// At the start of the copy that owns the list: a data file in the per-user data folder gets
+// that folder made now, so that a folder that cannot be made is told before anything is
+// shown. Empty when it is there; otherwise the user's message: which folder, and why
+// ("… es un fichero, no una carpeta", "… es un enlace a …, que no existe", …).
+std::string CompruebaCarpetaDatos(const std::filesystem::path& fichero);
+
+// What stands in the way of reaching the data file at ruta, when the system refused it: a loop
+// of symbolic links, or a folder on the way that may not be entered. Empty for anything else
+// (a file that is not there, a read-only file), which the classic message says by itself.
+std::string ObstaculoRuta(const std::filesystem::path& ruta);
 
 // Before a save: a data file in the per-user data folder gets the folders on its way that do
 // not exist yet, open to their owner only on POSIX (a failure throws TErrorEntradaSalida).

@@ -65,6 +65,18 @@ std::string TextoOtraCopiaAbierta(const std::filesystem::path& fichero) {
       "ni guardar.");
 }
 
+std::string TextoOtroProgramaBloquea(const std::filesystem::path& fichero,
+                                     const std::string& programa) {
+  const std::string quien =
+      programa.empty() ? "Otro programa, que no es Ostrel (en este equipo o, si el fichero está "
+                         "en una carpeta de red, en otro),"
+                       : "Otro programa, que no es Ostrel (" + programa + "),";
+  return UneMensaje(quien + " tiene bloqueado el fichero de datos \"" + Utf8(fichero) + "\".",
+                    "Esta copia abre la lista solo para consultar: aquí no se puede insertar, "
+                    "borrar ni guardar. Cierre ese programa y vuelva a abrir Ostrel para "
+                    "cambiar la lista.");
+}
+
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero) {
   return "El último guardado de la lista de avisos \"" + Utf8(fichero) +
          "\" quedó a medias; se ha terminado ahora con la copia que lo guardaba entero.";

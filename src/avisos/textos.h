@@ -61,6 +61,15 @@ inline constexpr std::string_view TextoOtraCopia =
 inline constexpr std::string_view TextoOtraCopiaNoGuarda =
     "Esta lista de avisos está abierta en otra copia de Ostrel: esta copia no la guarda";
 
+// Another program, not Ostrel, holds a lock on the data file; programa says which ("\"cat\",
+// proceso 1234"), or is empty when the system does not.
+std::string TextoOtroProgramaBloquea(const std::filesystem::path& fichero,
+                                     const std::string& programa);
+inline constexpr std::string_view TextoOtroPrograma =
+    "Otro programa tiene bloqueado el fichero de datos: aquí solo se puede consultar.";
+inline constexpr std::string_view TextoOtroProgramaNoGuarda =
+    "Otro programa tiene bloqueado el fichero de datos: esta copia no lo guarda";
+
 // A save that a crash had cut short, completed at the start from its copy.
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero);
 

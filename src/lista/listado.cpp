@@ -43,7 +43,10 @@ void CompruebaFicheroDatos(const std::filesystem::path& fichero) {
   std::error_code ec;
   const auto estado = std::filesystem::status(fichero, ec);
   if (std::filesystem::is_directory(estado)) throw TError("es una carpeta, no un fichero de datos");
-  if (!std::filesystem::exists(estado)) throw TError("no existe el fichero de datos");
+  // Only a file that is not there "does not exist": a path the system cannot follow (a loop of
+  // links, a folder that may not be entered) is the load's to report, as the window does.
+  if (estado.type() == std::filesystem::file_type::not_found)
+    throw TError("no existe el fichero de datos");
 }
 
 std::unique_ptr<TListaAvisos> AbreLista(const std::filesystem::path& fichero, TFecha hoy) {

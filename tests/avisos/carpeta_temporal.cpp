@@ -113,7 +113,13 @@ int EnProcesoSinPrivilegios(const std::function<int()>& cuerpo) {
     if (::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
       ::_exit(99);
-    ::_exit(cuerpo());
+    // Whatever it throws ends the child here, never in the test program's own run.
+    int codigo = 98;
+    try {
+      codigo = cuerpo();
+    } catch (...) {
+    }
+    ::_exit(codigo);
   }
   int estado = 0;
   if (hijo < 0 || ::waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado)) return -1;

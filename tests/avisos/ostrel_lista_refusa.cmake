@@ -1,21 +1,31 @@
-# ostrel-lista on a data file it must refuse: a file of 151 records, or one this user may not
-# read. Each time: exit status 1, nothing on standard output, the reason on standard error,
+# ostrel-lista on a data file it must refuse: a file of 151 records, one this user may not
+# read, a loop of links, a file in a folder this user may not enter. Each time: exit status 1, nothing on standard output, the reason on standard error,
 # naming the file, and the file as it was.
 #   cmake -DLISTA=<ostrel-lista> -DCARPETA=<empty folder> -P ostrel_lista_refusa.cmake
 file(REMOVE_RECURSE "${CARPETA}")
 file(MAKE_DIRECTORY "${CARPETA}")
 
 function(comprueba fichero error)
+  set(existe TRUE)
+  set(antes "")
+  set(despues "")
+  if(ARGC GREATER 2)
+    set(existe FALSE)  # not to be read here either
+  endif()
   execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(orden "${LISTA}" --hoy 2026-12-22 "${fichero}")
   if(uid STREQUAL "0")
     # Root reads every file: the listing runs as an ordinary user, as its users do.
     set(orden setpriv --reuid=65534 --regid=65534 --clear-groups ${orden})
   endif()
-  file(SHA256 "${fichero}" antes)
+  if(existe)
+    file(SHA256 "${fichero}" antes)
+  endif()
   execute_process(COMMAND ${orden} RESULT_VARIABLE estado OUTPUT_VARIABLE salida
                   ERROR_VARIABLE errores)
-  file(SHA256 "${fichero}" despues)
+  if(existe)
+    file(SHA256 "${fichero}" despues)
+  endif()
   if(NOT estado EQUAL 1 OR NOT salida STREQUAL "" OR NOT errores STREQUAL "ostrel-lista: ${fichero}: ${error}\n"
      OR NOT antes STREQUAL despues)
     message(FATAL_ERROR "${fichero}: exit ${estado}, stdout [${salida}], stderr [${errores}]")
@@ -36,3 +46,12 @@ string(REPEAT "x" 262 uno)
 file(WRITE "${CARPETA}/ilegible.DAT" "${uno}")
 file(CHMOD "${CARPETA}/ilegible.DAT" PERMISSIONS OWNER_WRITE)
 comprueba("${CARPETA}/ilegible.DAT" "File access denied.")
+
+# Never "no existe" for a file that may well exist: the same words as the program's window.
+file(CREATE_LINK "${CARPETA}/b.DAT" "${CARPETA}/a.DAT" SYMBOLIC)
+file(CREATE_LINK "${CARPETA}/a.DAT" "${CARPETA}/b.DAT" SYMBOLIC)
+comprueba("${CARPETA}/a.DAT" "Invalid filename. El fichero de datos \"${CARPETA}/a.DAT\" es un bucle de enlaces simbólicos: ninguno lleva a un fichero." SIN_LEER)
+file(MAKE_DIRECTORY "${CARPETA}/cerrada")
+file(WRITE "${CARPETA}/cerrada/Ostrel.DAT" "${uno}")
+file(CHMOD "${CARPETA}/cerrada" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+comprueba("${CARPETA}/cerrada/Ostrel.DAT" "File access denied. El fichero de datos \"${CARPETA}/cerrada/Ostrel.DAT\" no se puede abrir: no hay permiso para entrar en la carpeta \"${CARPETA}/cerrada\", que lleva a él." SIN_LEER)

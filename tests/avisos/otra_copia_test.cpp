@@ -119,6 +119,31 @@ TEST_F(OtraCopia, TheLockMakesTheUsersDataFolderForItsOwnerOnly) {
 #endif
 }
 
+// The lock file goes when its owner lets go; on Windows it lies beside the data file where
+// that folder can be written, so that a portable copy leaves no lock in the user's folder of
+// each machine it runs on.
+TEST_F(OtraCopia, TheLockFileGoesWithItsOwnerAndAPortableCopyLeavesNothingBehind) {
+#ifdef _WIN32
+  const std::filesystem::path cerrojo = carpeta / "Ostrel.DAT.cerrojo";
+#else
+  const std::filesystem::path cerrojo = RutaCerrojo(fichero);
+#endif
+  auto primera = Lista();
+  ASSERT_FALSE(primera->Abre(fichero).OtraCopia);
+  EXPECT_TRUE(std::filesystem::exists(cerrojo));
+#ifdef _WIN32
+  std::error_code ninguna;
+  for (const auto& e : std::filesystem::directory_iterator(usuario / "Ostrel", ninguna))
+    EXPECT_NE(e.path().extension(), ".cerrojo") << e.path();
+#endif
+  EXPECT_TRUE(Lista()->Abre(fichero).OtraCopia);
+  primera.reset();
+  EXPECT_FALSE(std::filesystem::exists(cerrojo));
+  auto segunda = Lista();
+  EXPECT_FALSE(segunda->Abre(fichero).OtraCopia);
+  EXPECT_TRUE(Lista()->Abre(fichero).OtraCopia);
+}
+
 // Two real processes: the first holds the list; the second is told; the first dies without a
 // word, and its lock goes with it (the lock file stays on disk, holding nothing).
 TEST_F(OtraCopia, TwoProcessesOnOneFileAndALockLeftByADeadProcess) {

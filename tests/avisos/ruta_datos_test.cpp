@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "avisos/errores.h"
+#include "avisos/fecha.h"
+#include "avisos/lista_avisos.h"
 #include "carpeta_temporal.h"
 
 namespace fs = std::filesystem;
@@ -195,3 +199,137 @@ TEST(RutaDatos, AFolderBesideTheProgramThatVanishedIsNotMadeAgain) {
   ostrel::PreparaCarpetaDatos(i.Junto());
   EXPECT_FALSE(fs::exists(i.bin));
 }
+
+namespace {
+
+std::string Entre(const fs::path& ruta) { return "\"" + ruta.string() + "\""; }
+
+// Opens the list of the installed copy as the program does and says what it found.
+struct TAbierta {
+  ostrel::TApertura Apertura;
+  ostrel::TNegativa Insertar = ostrel::TNegativa::Ninguna;
+  bool GuardaRefusado = false;
+};
+TAbierta AbreComoElPrograma(const fs::path& fichero) {
+  ostrel::TListaAvisos lista([] { return ostrel::HoyLocal(); });
+  TAbierta abierta;
+  abierta.Apertura = lista.Abre(fichero);
+  abierta.Insertar = lista.PuedeInsertar();
+  try {
+    lista.Guarda();
+  } catch (const ostrel::TErrorFicheroBloqueado&) {
+    abierta.GuardaRefusado = true;
+  }
+  return abierta;
+}
+
+}  // namespace
+
+// The per-user data folder cannot be made: said at the start, naming the folder and why, and
+// the empty list shown is barred like one whose load failed.
+TEST(RutaDatos, APerUserFolderThatCannotBeMadeIsToldAtTheStartAndBarsEverySave) {
+  struct TCaso {
+    const char* caso;
+    std::function<void(const TInstalacion&)> prepara;
+    std::function<std::string(const TInstalacion&)> porque;
+  };
+  const TCaso casos[] = {
+      {"XDG_DATA_HOME names a file",
+       [](const TInstalacion& i) { prueba::EscribeBytes(i.datosUsuario, ""); },
+       [](const TInstalacion& i) {
+         return Entre(i.datosUsuario) + " es un fichero, no una carpeta";
+       }},
+#ifndef _WIN32
+      {"the folder is a dangling link",
+       [](const TInstalacion& i) {
+         fs::create_directory(i.datosUsuario);
+         fs::create_symlink(i.raiz / "disco-sin-montar", i.datosUsuario / "ostrel");
+       },
+       [](const TInstalacion& i) {
+         return Entre(i.datosUsuario / "ostrel") + " es un enlace a " +
+                Entre(i.raiz / "disco-sin-montar") + ", que no existe";
+       }},
+      {"the folder is a link to a file",
+       [](const TInstalacion& i) {
+         fs::create_directory(i.datosUsuario);
+         prueba::EscribeBytes(i.raiz / "fichero", "");
+         fs::create_symlink(i.raiz / "fichero", i.datosUsuario / "ostrel");
+       },
+       [](const TInstalacion& i) {
+         return Entre(i.datosUsuario / "ostrel") + " es un enlace a " + Entre(i.raiz / "fichero") +
+                ", que no es una carpeta";
+       }},
+#endif
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TInstalacion i;
+    i.MarcaInstalada();
+    caso.prepara(i);
+    const fs::path fichero = RutaDatos(i.programa);
+    ASSERT_EQ(fichero, i.DeUsuario());
+    const TAbierta abierta = AbreComoElPrograma(fichero);
+    EXPECT_FALSE(abierta.Apertura.Cargada);
+    EXPECT_EQ(abierta.Apertura.Error, "No se puede crear la carpeta de datos " +
+                                          Entre(i.datosUsuario / TInstalacion::Subcarpeta) + ": " +
+                                          caso.porque(i) +
+                                          ". La lista no se ha cargado y no se guardará ningún "
+                                          "cambio");
+    EXPECT_EQ(abierta.Insertar, ostrel::TNegativa::Bloqueada);
+    EXPECT_TRUE(abierta.GuardaRefusado);
+    EXPECT_FALSE(fs::exists(i.raiz / "disco-sin-montar"));
+  }
+}
+
+#ifndef _WIN32
+TEST(RutaDatos, APerUserFolderInAFolderTheUserMayNotWriteSaysSo) {
+  TInstalacion i;
+  i.MarcaInstalada();
+  fs::create_directory(i.datosUsuario);
+  prueba::QuitaPermisoEscritura(i.datosUsuario);
+  const std::string esperado = "No se puede crear la carpeta de datos " +
+                               Entre(i.datosUsuario / "ostrel") +
+                               ": no hay permiso para crearla en " + Entre(i.datosUsuario) +
+                               ". La lista no se ha cargado y no se guardará ningún cambio";
+  EXPECT_EQ(prueba::EnProcesoSinPrivilegios([&] {
+              const TAbierta abierta = AbreComoElPrograma(RutaDatos(i.programa));
+              if (abierta.Apertura.Error != esperado) {
+                std::fprintf(stderr, "%s\n", abierta.Apertura.Error.c_str());
+                return 1;
+              }
+              return abierta.Insertar == ostrel::TNegativa::Bloqueada ? 0 : 2;
+            }),
+            0);
+}
+
+// What stands in the way of the file, said the same by the program and by ostrel-lista (which
+// reads the list through the same opening): never "does not exist" for a file that may exist.
+TEST(RutaDatos, ALoopOfLinksOrAFolderThatMayNotBeEnteredIsSaidAsSuch) {
+  prueba::TCarpetaTemporal carpeta;
+  const fs::path bucle = carpeta / "Ostrel.DAT";
+  fs::create_symlink(carpeta / "otro.DAT", bucle);
+  fs::create_symlink(bucle, carpeta / "otro.DAT");
+  const TAbierta abierta = AbreComoElPrograma(bucle);
+  EXPECT_EQ(abierta.Apertura.Error,
+            "Invalid filename. El fichero de datos " + Entre(bucle) +
+                " es un bucle de enlaces simbólicos: ninguno lleva a un fichero");
+
+  const fs::path cerrada = carpeta / "cerrada";
+  fs::create_directory(cerrada);
+  prueba::EscribeBytes(cerrada / "Ostrel.DAT", "");
+  fs::permissions(cerrada, fs::perms::owner_all);
+  const std::string esperado = "File access denied. El fichero de datos " +
+                               Entre(cerrada / "Ostrel.DAT") +
+                               " no se puede abrir: no hay permiso para entrar en la carpeta " +
+                               Entre(cerrada) + ", que lleva a él";
+  EXPECT_EQ(prueba::EnProcesoSinPrivilegios([&] {
+              const TAbierta dentro = AbreComoElPrograma(cerrada / "Ostrel.DAT");
+              if (dentro.Apertura.Error != esperado) {
+                std::fprintf(stderr, "%s\n", dentro.Apertura.Error.c_str());
+                return 1;
+              }
+              return 0;
+            }),
+            0);
+}
+#endif

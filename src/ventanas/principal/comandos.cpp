@@ -24,6 +24,9 @@ void TfrmPrgOstrel::MuestraNegativa(TNegativa negativa) {
     case TNegativa::OtraCopia:
       Mensaje(TextoOtraCopia);
       break;
+    case TNegativa::OtroPrograma:
+      Mensaje(TextoOtroPrograma);
+      break;
     case TNegativa::Ninguna:
     case TNegativa::SinFila:
       break;

@@ -120,6 +120,8 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
   if (apertura.FechaIlegible) MuestraCajaError(TextoErrorFecha);
   if (apertura.GuardadoCompletado) Mensaje(TextoGuardadoCompletado(FLista.FicheroDatos()));
   if (apertura.OtraCopia) Mensaje(TextoOtraCopiaAbierta(FLista.FicheroDatos()));
+  if (apertura.OtroPrograma)
+    Mensaje(TextoOtroProgramaBloquea(FLista.FicheroDatos(), apertura.ProgramaQueBloquea));
 }
 
 void TfrmPrgOstrel::MuestraTotal() {

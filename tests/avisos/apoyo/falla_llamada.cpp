@@ -7,6 +7,8 @@
 //   OSTREL_FALLA_VEZ      the n-th counted call (from 1) is the one; unset or 0: every one
 //   OSTREL_FALLA_ERRNO    the error it fails with: a name (EIO, EINVAL...) or a number
 //   OSTREL_FALLA_MATA     set (to anything): SIGKILL at that call instead, before it is made
+//   OSTREL_FALLA_PARA     set: SIGSTOP there (the test sees it stopped, then sends SIGCONT),
+//                         and the call is made as usual unless an error is also set
 //   OSTREL_FALLA_CUENTA   a file where, at a normal exit, the number of counted calls goes,
 //                         so that a test can then kill at each of them in turn
 // Without OSTREL_FALLA_ERRNO and OSTREL_FALLA_MATA it only counts.
@@ -40,6 +42,7 @@ struct TConfiguracion {
   long Vez = 0;
   int Error = 0;
   bool Mata = false;
+  bool Para = false;
   const char* Cuenta = nullptr;
 };
 
@@ -96,6 +99,7 @@ TConfiguracion Lee() {
   if (const char* vez = std::getenv("OSTREL_FALLA_VEZ")) c.Vez = std::atol(vez);
   c.Error = LeeError(std::getenv("OSTREL_FALLA_ERRNO"));
   c.Mata = std::getenv("OSTREL_FALLA_MATA") != nullptr;
+  c.Para = std::getenv("OSTREL_FALLA_PARA") != nullptr;
   c.Cuenta = std::getenv("OSTREL_FALLA_CUENTA");
   return c;
 }
@@ -158,6 +162,7 @@ bool Falla(const char* llamada, FRuta&& ruta) {
   const long n = ++Contadas;
   if (c.Vez > 0 && n != c.Vez) return false;
   if (c.Mata) ::syscall(SYS_kill, ::syscall(SYS_getpid), SIGKILL);
+  if (c.Para) ::syscall(SYS_kill, ::syscall(SYS_getpid), SIGSTOP);
   if (c.Error == 0) return false;
   errno = c.Error;
   return true;
@@ -385,6 +390,26 @@ int fremovexattr(int fd, const char* nombre) {
   if (FallaDescriptor("fremovexattr", fd)) return -1;
   OSTREL_REAL(fremovexattr);
   return real(fd, nombre);
+}
+
+int fcntl(int fd, int orden, ...) {
+  va_list va;
+  va_start(va, orden);
+  void* argumento = va_arg(va, void*);  // an int or a pointer: passed on as it came
+  va_end(va);
+  if (FallaDescriptor("fcntl", fd)) return -1;
+  OSTREL_REAL(fcntl);
+  return real(fd, orden, argumento);
+}
+
+int fcntl64(int fd, int orden, ...) {
+  va_list va;
+  va_start(va, orden);
+  void* argumento = va_arg(va, void*);
+  va_end(va);
+  if (FallaDescriptor("fcntl", fd)) return -1;
+  OSTREL_REAL(fcntl64);
+  return real(fd, orden, argumento);
 }
 
 int ioctl(int fd, unsigned long peticion, ...) {

@@ -84,9 +84,11 @@ int main(int argc, char** argv) {
   const TApertura apertura = lista.Abre(argv[1]);
   Dice("abierta cargada=" + std::to_string(apertura.Cargada) +
        " otra_copia=" + std::to_string(apertura.OtraCopia) +
+       " otro_programa=" + std::to_string(apertura.OtroPrograma) +
        " completado=" + std::to_string(apertura.GuardadoCompletado) +
        " avisos=" + std::to_string(lista.NumAvisos()));
   if (!apertura.Cargada) Dice("error-apertura: " + apertura.Error);
+  if (apertura.OtroPrograma) Dice("bloquea: " + apertura.ProgramaQueBloquea);
   for (int i = 2; i < argc; ++i)
     if (!Paso(lista, argv[i])) return 1;
   return 0;

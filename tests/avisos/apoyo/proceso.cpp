@@ -49,7 +49,8 @@ std::vector<std::pair<std::string, std::optional<std::string>>> EntornoFalla(con
       {"OSTREL_FALLA_VEZ", std::to_string(falla.Vez)},
       {"OSTREL_FALLA_RUTA", falla.Ruta.empty() ? std::nullopt : std::optional(falla.Ruta)},
       {"OSTREL_FALLA_ERRNO", falla.Error.empty() ? std::nullopt : std::optional(falla.Error)},
-      {"OSTREL_FALLA_MATA", falla.Mata ? std::optional<std::string>("1") : std::nullopt}};
+      {"OSTREL_FALLA_MATA", falla.Mata ? std::optional<std::string>("1") : std::nullopt},
+      {"OSTREL_FALLA_PARA", falla.Para ? std::optional<std::string>("1") : std::nullopt}};
   return entorno;
 }
 
@@ -149,6 +150,20 @@ TResultado TProceso::Termina(std::chrono::milliseconds plazo) {
   if (FEntrada >= 0) ::close(FEntrada);
   FEntrada = -1;
   return Espera(plazo);
+}
+
+bool TProceso::EsperaParado() {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(FPid), &info, WSTOPPED | WEXITED | WNOWAIT) != 0)
+    return false;
+  return info.si_code == CLD_STOPPED;
+}
+
+void TProceso::Continua() {
+  // Its stop is taken from the child's state, so that a later waitpid sees its end.
+  siginfo_t info{};
+  ::waitid(P_PID, static_cast<id_t>(FPid), &info, WSTOPPED | WNOHANG);
+  ::kill(FPid, SIGCONT);
 }
 
 TResultado TProceso::Mata() {

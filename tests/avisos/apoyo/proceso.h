@@ -43,6 +43,7 @@ struct TFalla {
   long Vez = 0;
   std::string Ruta;
   bool Mata = false;
+  bool Para = false;  // SIGSTOP there instead (see TProceso::EsperaParado)
 };
 // The environment that puts the library under the program with that failure.
 std::vector<std::pair<std::string, std::optional<std::string>>> EntornoFalla(const TFalla& falla);
@@ -65,6 +66,9 @@ class TProceso {
   // Closes its input (a waiting driver then ends) and waits for its end, killing it at the
   // deadline.
   TResultado Termina(std::chrono::milliseconds plazo = std::chrono::seconds(60));
+  // Waits until it is stopped (true) or has ended (false).
+  bool EsperaParado();
+  void Continua();
   // SIGKILL now, and waits.
   TResultado Mata();
 

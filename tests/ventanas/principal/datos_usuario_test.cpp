@@ -9,11 +9,15 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "apoyo_ventana.h"
+#include "avisos/errores.h"
 #include "avisos/obj_avisos.h"
 #include "avisos/ruta_datos.h"
 #include "controles.h"
+#include "modal.h"
+#include "ventanas/comun/qtexto.h"
 
 namespace prueba {
 namespace {
@@ -55,6 +59,34 @@ TEST_F(DatosUsuario, TheFirstSaveMakesThePerUserFolderAndTheTooltipNamesTheFile)
   leidos.Carga(DeUsuario());
   EXPECT_EQ(leidos.NumAvisos(), 1);
   EXPECT_FALSE(fs::exists(carpeta.Carpeta() / "bin" / "Ostrel.DAT"));
+}
+
+// A per-user folder that cannot be made (here XDG_DATA_HOME names a file): the first box says
+// which folder and why, the list is barred as after a failed load, and Terminar saves nothing.
+TEST_F(DatosUsuario, APerUserFolderThatCannotBeMadeIsSaidAtTheStartAndNothingIsSaved) {
+  std::ofstream(carpeta.Carpeta() / "datos") << "";
+  std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
+  QStringList vistas = CajasDurante([&] {
+    ventana =
+        std::make_unique<ostrel::TfrmPrgOstrel>(ostrel::RutaDatos(Programa()), [] { return Hoy; });
+  });
+  const std::string datos = (carpeta.Carpeta() / "datos").string();
+  ASSERT_EQ(vistas.size(), 1);
+  EXPECT_EQ(vistas[0],
+            ostrel::QTextoMensaje(ostrel::TextoCajaError(
+                "No se puede crear la carpeta de datos \"" + datos + "/ostrel\": \"" + datos +
+                "\" es un fichero, no una carpeta. La lista no se ha cargado "
+                "y no se guardará ningún cambio")));
+  Muestra(*ventana);
+  vistas = CajasDurante(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); });
+  EXPECT_EQ(
+      vistas,
+      QStringList({ostrel::QTextoMensaje(ostrel::TextoCajaError(ostrel::TextoFicheroBloqueado))}));
+  vistas = CajasDurante(
+      [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton); });
+  EXPECT_TRUE(vistas.isEmpty()) << vistas.join(" | ").toStdString();
+  EXPECT_FALSE(ventana->isVisible());
 }
 
 TEST_F(DatosUsuario, APortableCopysTooltipNamesTheFileBesideIt) {

@@ -11,6 +11,9 @@
 #include "avisos/textos.h"
 #include "controles.h"
 #include "modal.h"
+#ifndef _WIN32
+#include "otro_programa.h"
+#endif
 #include "ventanas/comun/qtexto.h"
 
 namespace prueba {
@@ -50,6 +53,27 @@ TEST_F(OtraCopia, ASecondWindowOnTheListSaysSoAndChangesNothing) {
   QTest::mouseClick(Control<QPushButton>(*segunda, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(segunda->isVisible());
   EXPECT_EQ(carpeta.Bytes(), antes);
+}
+
+// A lock that another program (here a script's lockf, held by cat) put on the data file: the
+// window names that program instead of speaking of another copy, and changes nothing.
+TEST_F(OtraCopia, AListAnotherProgramLocksNamesThatProgramAndChangesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the data file itself is locked on POSIX only";
+#else
+  TOtroPrograma otro(carpeta.Datos(), TOtroPrograma::TForma::Lockf);
+  QStringList vistas = CajasDurante([&] { segunda = Abre(carpeta); });
+  ASSERT_EQ(vistas.size(), 1);
+  EXPECT_EQ(vistas[0], ostrel::QTextoMensaje(ostrel::TextoOtroProgramaBloquea(
+                           carpeta.Datos(), "\"cat\", proceso " + std::to_string(otro.Pid()))));
+  Muestra(*segunda);
+  vistas = CajasDurante(
+      [&] { QTest::mouseClick(Control<QPushButton>(*segunda, "btnInsertar"), Qt::LeftButton); });
+  EXPECT_EQ(vistas, QStringList({ostrel::QTexto(ostrel::TextoOtroPrograma)}));
+  QTest::mouseClick(Control<QPushButton>(*segunda, "btnTerminar"), Qt::LeftButton);
+  EXPECT_FALSE(segunda->isVisible());
+  EXPECT_EQ(carpeta.Bytes(), antes);
+#endif
 }
 
 // Terminar after a change, with the data file changed meanwhile by something else.
