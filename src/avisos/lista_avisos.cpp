@@ -152,6 +152,39 @@ TNegativa TListaAvisos::Borra(int r) {
   return TNegativa::Ninguna;
 }
 
+namespace {
+// Whether two notices say the same to the user: the same day (as it is judged), advance,
+// repetition and text. The interval and unit of a notice that does not repeat say nothing.
+bool DicenLoMismo(const TAviso& a, const TAviso& b) {
+  try {
+    if (FechaEfectiva(a.Dia, a.Mes, a.Ano) != FechaEfectiva(b.Dia, b.Mes, b.Ano)) return false;
+  } catch (const TErrorFecha&) {
+    return false;
+  }
+  if (a.Antelacion != b.Antelacion || (a.Repetir != 0) != (b.Repetir != 0)) return false;
+  if (a.Repetir != 0 && (a.Repeticion != b.Repeticion || a.Unidad != b.Unidad)) return false;
+  return TextoAviso(a) == TextoAviso(b);
+}
+}  // namespace
+
+TNegativa TListaAvisos::Modifica(int r, TAviso aviso) {
+  if (const TNegativa negativa = PuedeModificar(r); negativa != TNegativa::Ninguna) return negativa;
+  CompruebaFechaLegible(aviso);
+  // Judged on a row of its own first: a roll-forward that fails leaves the list as it was.
+  TRejilla juzgada;
+  AnadeFila(juzgada, aviso, FReloj());
+  const auto slot = static_cast<std::uint16_t>(r);
+  if (DicenLoMismo(FAvisos->Aviso(slot), aviso)) return TNegativa::Ninguna;
+  FAvisos->Reemplaza(slot, aviso);
+  for (int col = 0; col < TRejilla::ColCount; ++col) {
+    FRejilla.SetTexto(col, r, juzgada.Texto(col, 1));
+    FRejilla.SetMarca(col, r, juzgada.Marca(col, 1));
+  }
+  auto& ilegibles = FFilasIlegibles;
+  ilegibles.erase(std::remove(ilegibles.begin(), ilegibles.end(), r), ilegibles.end());
+  return TNegativa::Ninguna;
+}
+
 void TListaAvisos::Guarda() {
   if (FBloqueo == TCerrojoDatos::TQuien::OtraCopia)
     throw TErrorFicheroBloqueado(std::string(TextoOtraCopiaNoGuarda));

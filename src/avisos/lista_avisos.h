@@ -76,6 +76,13 @@ class TListaAvisos {
   TNegativa PuedeBorrar(int r) const;
   TNegativa Borra(int r);
 
+  // Whether row r may be changed (asked before the dialog opens): as for deleting it.
+  TNegativa PuedeModificar(int r) const { return PuedeBorrar(r); }
+  // Puts the notice in row r's slot and row, judged against today as an insert is; nothing
+  // moves. A notice that means what the slot already holds changes nothing, the modified flag
+  // included. A date that cannot be read throws TErrorFecha with nothing changed.
+  TNegativa Modifica(int r, TAviso aviso);
+
   bool NecesitaGuardar() const { return FAvisos->Modificado(); }
   // Writes the store over the data file; throws the core's errors, the list unchanged.
   void Guarda();

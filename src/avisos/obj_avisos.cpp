@@ -40,6 +40,12 @@ void TObjAvisos::Anade(const TAviso& aviso) {
   FModificado = true;
 }
 
+void TObjAvisos::Reemplaza(std::uint16_t i, const TAviso& aviso) {
+  if (i < 1 || i > FNumAvisos) return;
+  Aviso(i) = aviso;
+  FModificado = true;
+}
+
 void TObjAvisos::Borra(std::uint16_t i) {
   if (i < 1 || i > FNumAvisos) return;
   std::copy(FLista + i, FLista + FNumAvisos, FLista + i - 1);

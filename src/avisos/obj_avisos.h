@@ -23,6 +23,8 @@ class TObjAvisos {
   void Anade(const TAviso& aviso);
   // Removes slot i (1..NumAvisos), moving the later ones up.
   void Borra(std::uint16_t i);
+  // Puts a copy in slot i (1..NumAvisos) in place of what it held.
+  void Reemplaza(std::uint16_t i, const TAviso& aviso);
 
   bool Modificado() const { return FModificado; }
   std::uint16_t NumAvisos() const { return FNumAvisos; }

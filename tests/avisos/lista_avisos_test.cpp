@@ -258,3 +258,158 @@ TEST_F(ListaAvisos, ANewDayTellsWhatBecameDueAndKeepsAChangeAsAChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A notice a day past a month's end (31 April), one rolled forward at opening, one unreadable.
+const TAviso AbrilA = Aviso(31, 4, 2024, 5, false, 0, 0, "Abril");
+const TAviso SemanalB = Aviso(11, 3, 2024, 6, true, 1, 1, "Semanal");  // 25/03 on the 20th
+const TAviso IlegibleC = Aviso(0, 2, 2024, 0, false, 0, 0, "Sin fecha");
+
+class Modifica : public ListaAvisos {
+ protected:
+  void SetUp() override {
+    prueba::EscribeBytes(fichero, Registros({AbrilA, SemanalB, IlegibleC}));
+    lista.Abre(fichero);
+    ASSERT_EQ(lista.FilasIlegibles(), std::vector<int>{3});
+  }
+  TListaAvisos lista{reloj};
+};
+
+}  // namespace
+
+// Each notice goes into its own slot and row, judged as an insert is; the other rows stay.
+TEST_F(ListaAvisos, ModifyReplacesTheSlotAndTheRowInPlaceJudgedAgainstToday) {
+  const struct {
+    const char* nombre;
+    int fila;
+    TAviso nuevo;
+    std::vector<std::string> textos;
+    TMarca marca;
+    std::uint16_t diaGuardado;
+  } casos[] = {
+      {"new text and date",
+       1,
+       Aviso(2, 5, 2024, 3, false, 7, 0, "Mayo"),
+       {"02/05/2024", "3 días", "(no repetir)", "Mayo"},
+       MarcaNinguna,
+       2},
+      {"a past weekly date rolls forward",
+       1,
+       Aviso(6, 3, 2024, 2, true, 1, 1, "Cada semana"),
+       {"20/03/2024", "2 días", "1 semanas", "Cada semana"},
+       MarcaEnLimite,
+       20},
+      {"a past date that does not repeat",
+       2,
+       Aviso(1, 3, 2024, 0, false, 1, 0, "Pasado"),
+       {"01/03/2024", "0 días", "(no repetir)", "Pasado"},
+       MarcaCaducado,
+       1},
+      {"the unreadable row gets a date",
+       3,
+       Aviso(1, 9, 2024, 0, false, 1, 0, "Con fecha"),
+       {"01/09/2024", "0 días", "(no repetir)", "Con fecha"},
+       MarcaNinguna,
+       1},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    prueba::TCarpetaTemporal suya;  // a file of each case's own
+    const std::filesystem::path ruta = suya / "Ostrel.DAT";
+    prueba::EscribeBytes(ruta, Registros({AbrilA, SemanalB, IlegibleC}));
+    TListaAvisos lista(reloj);
+    lista.Abre(ruta);
+    std::vector<std::vector<std::string>> antes;
+    for (int fila = 1; fila <= 3; ++fila) antes.push_back(Fila(lista, fila));
+
+    EXPECT_EQ(lista.Modifica(caso.fila, caso.nuevo), TNegativa::Ninguna);
+    EXPECT_EQ(lista.NumAvisos(), 3);
+    EXPECT_EQ(lista.Rejilla().RowCount(), 4);
+    EXPECT_EQ(Fila(lista, caso.fila), caso.textos);
+    for (int col = 0; col < TRejilla::ColCount; ++col)
+      EXPECT_EQ(lista.Rejilla().Marca(col, caso.fila), caso.marca) << col;
+    const TAviso& guardado = lista.Avisos().Aviso(static_cast<std::uint16_t>(caso.fila));
+    EXPECT_EQ(guardado.Dia, caso.diaGuardado) << "stored as its row shows it";
+    EXPECT_EQ(TextoAviso(guardado), caso.textos[3]);
+    for (int fila = 1; fila <= 3; ++fila)
+      if (fila != caso.fila) {
+        EXPECT_EQ(Fila(lista, fila), antes[static_cast<std::size_t>(fila - 1)]) << "row " << fila;
+      }
+    EXPECT_EQ(lista.FilasIlegibles(), caso.fila == 3 ? std::vector<int>{} : std::vector<int>{3});
+    EXPECT_TRUE(lista.NecesitaGuardar());
+    lista.Guarda();
+    EXPECT_EQ(LeeBytes(ruta).substr(static_cast<std::size_t>(caso.fila - 1) * sizeof(TAviso),
+                                    sizeof(TAviso)),
+              Bytes(guardado));
+  }
+}
+
+// What the dialog gives back when the user changed nothing is no change: the day as shown
+// (30 April for a stored 31st), the rolled-forward date, an interval the notice does not use.
+TEST_F(Modifica, TheSameValuesAreNoChange) {
+  const struct {
+    const char* nombre;
+    int fila;
+    TAviso nuevo;
+  } casos[] = {
+      {"the month's last day as shown", 1, Aviso(30, 4, 2024, 5, false, 0, 0, "Abril")},
+      {"the interval of a notice that does not repeat", 1,
+       Aviso(30, 4, 2024, 5, false, 7, 2, "Abril")},
+      {"the rolled-forward date", 2, Aviso(25, 3, 2024, 6, true, 1, 1, "Semanal")},
+  };
+  const std::string bytes = LeeBytes(fichero);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const std::vector<std::string> fila = Fila(lista, caso.fila);
+    const std::string slot = Bytes(lista.Avisos().Aviso(static_cast<std::uint16_t>(caso.fila)));
+    EXPECT_EQ(lista.Modifica(caso.fila, caso.nuevo), TNegativa::Ninguna);
+    EXPECT_FALSE(lista.NecesitaGuardar());
+    EXPECT_EQ(Fila(lista, caso.fila), fila);
+    EXPECT_EQ(Bytes(lista.Avisos().Aviso(static_cast<std::uint16_t>(caso.fila))), slot);
+  }
+  EXPECT_EQ(LeeBytes(fichero), bytes);
+  // One value more is a change.
+  EXPECT_EQ(lista.Modifica(1, Aviso(30, 4, 2024, 5, false, 0, 0, "Abril.")), TNegativa::Ninguna);
+  EXPECT_TRUE(lista.NecesitaGuardar());
+}
+
+TEST_F(Modifica, ADateThatCannotBeReadOrRolledChangesNothing) {
+  hoy = TFecha{year{9999}, December, day{31}};
+  const TAviso casos[] = {
+      Aviso(32, 4, 2024, 0),             // no such day
+      Aviso(15, 0, 2024, 0),             // month list with nothing selected
+      Aviso(1, 6, 9998, 0, true, 1, 3),  // yearly: its next date is in the year 10000
+  };
+  for (const TAviso& aviso : casos) {
+    SCOPED_TRACE(std::to_string(aviso.Dia) + "/" + std::to_string(aviso.Mes) + "/" +
+                 std::to_string(aviso.Ano));
+    const std::vector<std::string> fila = Fila(lista, 1);
+    EXPECT_THROW(lista.Modifica(1, aviso), TErrorFecha);
+    EXPECT_EQ(Fila(lista, 1), fila);
+    EXPECT_EQ(Bytes(lista.Avisos().Aviso(1)), Bytes(AbrilA));
+    EXPECT_FALSE(lista.NecesitaGuardar());
+  }
+}
+
+// The same refusals as deleting: no notice row, a failed load, a read-only copy.
+TEST_F(Modifica, IsRefusedWhereDeletingIs) {
+  const TAviso nuevo = Aviso(2, 5, 2024, 3, false, 7, 0, "Mayo");
+  for (const int fila : {0, 4, -1}) {
+    EXPECT_EQ(lista.PuedeModificar(fila), TNegativa::SinFila) << fila;
+    EXPECT_EQ(lista.Modifica(fila, nuevo), TNegativa::SinFila) << fila;
+  }
+  TListaAvisos segunda(reloj);
+  ASSERT_TRUE(segunda.Abre(fichero).OtraCopia);
+  EXPECT_EQ(segunda.PuedeModificar(1), TNegativa::OtraCopia);
+  EXPECT_EQ(segunda.Modifica(1, nuevo), TNegativa::OtraCopia);
+  EXPECT_EQ(TextoAviso(segunda.Avisos().Aviso(1)), "Abril");
+
+  prueba::TCarpetaTemporal otra;
+  std::vector<TAviso> demasiados(151, AbrilA);
+  prueba::EscribeBytes(otra / "Ostrel.DAT", Registros(demasiados));
+  TListaAvisos bloqueada(reloj);
+  ASSERT_FALSE(bloqueada.Abre(otra / "Ostrel.DAT").Cargada);
+  EXPECT_EQ(bloqueada.PuedeModificar(1), TNegativa::SinFila) << "the grid has no notice row";
+  EXPECT_FALSE(lista.NecesitaGuardar());
+}
