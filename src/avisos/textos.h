@@ -49,7 +49,6 @@ std::string UneMensaje(std::string_view t1, std::string_view t2 = {}, std::strin
 
 inline constexpr std::string_view TextoLlenoPrimero = "Ya no caben más avisos.";
 inline constexpr std::string_view TextoLlenoSegundo = "Amplie el máximo de avisos permitido.";
-inline constexpr std::string_view TextoNoDisponible = "Opción aún no disponible.";
 inline constexpr std::string_view TituloAplicacion = "Ostrel";
 inline constexpr std::string_view TituloConfirmacion = "Confirmar";  // the delete question's
 inline constexpr std::string_view TextoPreguntaGuardar = "¿Guardar los cambios?";

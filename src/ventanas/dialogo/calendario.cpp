@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "avisos/errores.h"
 #include "calendario_accesible.h"
 #include "ventanas/comun/marca_foco.h"
 #include "ventanas/comun/protege.h"
@@ -19,7 +20,8 @@ constexpr int Columnas = 7;
 constexpr int Filas = 7;
 }  // namespace
 
-TCalendario::TCalendario(TFecha hoy, QWidget* padre) : QWidget(padre), FFecha(hoy) {
+TCalendario::TCalendario(TFecha hoy, QWidget* padre)
+    : QWidget(padre), FFecha(hoy), FDiaElegido(static_cast<int>(unsigned{hoy.day()})) {
   InstalaCalendarioAccesible();
   setFocusPolicy(Qt::StrongFocus);
   setBackgroundRole(QPalette::Base);
@@ -30,20 +32,36 @@ int TCalendario::Year() const { return static_cast<int>(FFecha.year()); }
 int TCalendario::Month() const { return static_cast<int>(static_cast<unsigned>(FFecha.month())); }
 int TCalendario::Day() const { return static_cast<int>(static_cast<unsigned>(FFecha.day())); }
 
+// Another month or year keeps the day picked, or the month's last day where it has fewer: the
+// day the notice is then judged on.
 void TCalendario::SetYear(int ano) {
-  if (ano > 0 && ano != Year()) Cambia(Day(), Month(), ano);
+  if (ano > 0 && ano != Year()) Cambia(FechaDelMes(FDiaElegido, Month(), ano));
 }
 
 void TCalendario::SetMonth(int mes) {
-  if (mes > 0 && mes <= 12 && mes != Month()) Cambia(Day(), mes, Year());
+  if (mes > 0 && mes <= 12 && mes != Month()) Cambia(FechaDelMes(FDiaElegido, mes, Year()));
 }
 
 void TCalendario::SetDay(int dia) {
-  if (dia > 0 && dia != Day()) Cambia(dia, Month(), Year());
+  if (dia <= 0 || dia == Day()) return;
+  Cambia(FechaExacta(dia, Month(), Year()));
+  FDiaElegido = dia;
 }
 
-void TCalendario::Cambia(int dia, int mes, int ano) {
-  FFecha = FechaExacta(dia, mes, ano);
+void TCalendario::SetFecha(TFecha fecha) {
+  Cambia(FechaExacta(static_cast<int>(unsigned{fecha.day()}),
+                     static_cast<int>(unsigned{fecha.month()}), static_cast<int>(fecha.year())));
+  FDiaElegido = Day();
+}
+
+TFecha TCalendario::FechaDelMes(int dia, int mes, int ano) {
+  if (ano > 9999) throw TErrorFecha();
+  return FechaEfectiva(static_cast<std::uint16_t>(dia), static_cast<std::uint16_t>(mes),
+                       static_cast<std::uint16_t>(ano));
+}
+
+void TCalendario::Cambia(TFecha fecha) {
+  FFecha = fecha;
   update();
   AvisaDiaElegido(*this);
 }

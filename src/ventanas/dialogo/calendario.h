@@ -19,11 +19,15 @@ class TCalendario : public QWidget {
   int Month() const;
   int Day() const;
 
-  // A value of 0 or less, a month above 12 or the current value is ignored; a date that does
-  // not exist throws TErrorFecha and keeps the old date.
+  // A value of 0 or less, a month above 12 or the current value is ignored. Another month or
+  // year keeps the day last picked, or shows the month's last day where it has fewer days
+  // (31 January, then April: 30 April; then May: 31 May). A day the month lacks, or a year past
+  // 9999, throws TErrorFecha and keeps the old date.
   void SetYear(int ano);
   void SetMonth(int mes);
   void SetDay(int dia);
+  // Shows a date, as if it had been picked; one that does not exist throws TErrorFecha.
+  void SetFecha(TFecha fecha);
 
   // The Spanish short weekday name heading column 0 (Monday) to 6 (Sunday): the program speaks
   // Spanish whatever the system's locale.
@@ -41,7 +45,8 @@ class TCalendario : public QWidget {
   void keyPressEvent(QKeyEvent* evento) override;
 
  private:
-  void Cambia(int dia, int mes, int ano);
+  static TFecha FechaDelMes(int dia, int mes, int ano);
+  void Cambia(TFecha fecha);
   int ColumnaDelDia1() const;
   // Row 0 is the weekday header; days fill rows 1 to 6.
   QRect Celda(int columna, int fila) const;
@@ -49,6 +54,7 @@ class TCalendario : public QWidget {
   int DiaEnCelda(int columna, int fila) const;
 
   TFecha FFecha;
+  int FDiaElegido;  // the day last picked, which a month with fewer days cannot show
 };
 
 }  // namespace ostrel

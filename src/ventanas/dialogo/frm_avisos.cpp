@@ -8,6 +8,9 @@
 #include <QPushButton>
 
 #include "avisos/aviso_nuevo.h"
+#include "avisos/errores.h"
+#include "avisos/fecha.h"
+#include "avisos/textos.h"
 #include "calendario.h"
 #include "campo_numero.h"
 #include "delegado_con_foco.h"
@@ -126,6 +129,27 @@ TfrmAvisos::TfrmAvisos(const TReloj& reloj, QWidget* propietario)
 
   editMes->setFocus();
   Protege([this] { FormCreate(); });
+}
+
+TfrmAvisos::TfrmAvisos(const TReloj& reloj, const TAviso& aviso, QWidget* propietario)
+    : TfrmAvisos(reloj, propietario) {
+  setWindowTitle(QStringLiteral("Modificar aviso"));
+  Protege([&] { MuestraAviso(aviso); });
+}
+
+void TfrmAvisos::MuestraAviso(const TAviso& aviso) {
+  try {
+    Calendario->SetFecha(FechaEfectiva(aviso.Dia, aviso.Mes, aviso.Ano));
+  } catch (const TErrorFecha&) {
+    // Nothing to show: the user picks a date.
+  }
+  editAno->SetValue(Calendario->Year());  // a year out of range moves the calendar into it
+  editMes->SetItemIndex(Calendario->Month() - 1);
+  editDias->SetValue(aviso.Antelacion);
+  chkRepetir->setChecked(aviso.Repetir != 0);
+  editRepeticion->SetValue(aviso.Repeticion);
+  listaRepeticion->setCurrentRow(aviso.Unidad < listaRepeticion->count() ? aviso.Unidad : 0);
+  editAviso->setText(QTexto(TextoDelAviso(aviso)));
 }
 
 void TfrmAvisos::FormCreate() {

@@ -1,6 +1,7 @@
 #pragma once
-// The modal dialog "Aviso" in which one new notice is entered. It validates nothing; after
-// "Aceptar" it turns what its controls hold into the notice.
+// The modal dialog "Aviso" in which one new notice is entered, or "Modificar aviso" in which one
+// is changed. It validates nothing; after "Aceptar" it turns what its controls hold into the
+// notice.
 
 #include <QDialog>
 
@@ -23,8 +24,11 @@ class TfrmAvisos : public QDialog {
   Q_OBJECT
 
  public:
-  // The calendar opens on the clock's today.
+  // For a new notice: the calendar opens on the clock's today.
   TfrmAvisos(const TReloj& reloj, QWidget* propietario);
+  // For changing a notice: its controls hold the notice as its row shows it (the date as it is
+  // judged; a date that cannot be read leaves today). The fields keep their ranges.
+  TfrmAvisos(const TReloj& reloj, const TAviso& aviso, QWidget* propietario);
 
   // The notice the controls hold: the calendar's day, the month list's month (0 when none is
   // selected), the year field, and the rest field by field; the text cut to 100 characters.
@@ -39,6 +43,8 @@ class TfrmAvisos : public QDialog {
   void keyPressEvent(QKeyEvent* evento) override;
 
  private:
+  void MuestraAviso(const TAviso& aviso);
+
   // Its controls, each with its name as object name.
   QLabel* lblFecha;
   TListaDesplegable* editMes;

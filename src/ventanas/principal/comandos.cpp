@@ -50,9 +50,17 @@ void TfrmPrgOstrel::btnInsertarClick() {
   });
 }
 
+// The dialog opens on the row's notice; the list judges what comes back, the grid shows it.
 void TfrmPrgOstrel::popModificarClick() {
   Protege([&] {
-    if (FLista.Rejilla().Row() > 0) Mensaje(TextoNoDisponible);
+    const int r = FLista.Rejilla().Row();
+    if (const TNegativa negativa = FLista.PuedeModificar(r); negativa != TNegativa::Ninguna) {
+      MuestraNegativa(negativa);
+      return;
+    }
+    TfrmAvisos dialogo(FLista.Reloj(), FLista.Avisos().Aviso(static_cast<std::uint16_t>(r)), this);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    MuestraNegativa(FLista.Modifica(r, dialogo.Aviso()));
   });
 }
 

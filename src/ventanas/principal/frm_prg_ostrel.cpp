@@ -103,6 +103,7 @@ void TfrmPrgOstrel::CreaControles() {
   connect(popBorrar, &QAction::triggered, this, &TfrmPrgOstrel::popBorrarClick);
   connect(gridAvisos, &TRejillaAvisos::RatonPulsado, this, &TfrmPrgOstrel::gridAvisosMouseDown);
   connect(gridAvisos, &TRejillaAvisos::BorrarPedido, this, &TfrmPrgOstrel::popBorrarClick);
+  connect(gridAvisos, &TRejillaAvisos::ModificarPedido, this, &TfrmPrgOstrel::popModificarClick);
 }
 
 void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {

@@ -146,6 +146,8 @@ TRejillaAvisos::TRejillaAvisos(TRejilla& rejilla, QWidget* parent)
   delete deQt;
   connect(FModelo, &TModeloRejilla::CeldaActualMovida, this, &TRejillaAvisos::MuestraCeldaActual);
   connect(FModelo, &TModeloRejilla::CabeceraCambiada, this, &TRejillaAvisos::MuestraCabecera);
+  // Qt's view tells a double click only on the cell the first click made current.
+  connect(this, &QAbstractItemView::doubleClicked, this, &TRejillaAvisos::ModificarPedido);
   setItemDelegate(new TPintorCeldas(*this));
   for (int col = 0; col < TRejilla::ColCount; ++col)
     setColumnWidth(col, AnchosColumnas[col] + GrosorLinea);
@@ -259,6 +261,11 @@ void TRejillaAvisos::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_Delete && evento->modifiers() == Qt::NoModifier) {
       evento->accept();
       emit BorrarPedido();
+      return;
+    }
+    if (evento->key() == Qt::Key_F2 && evento->modifiers() == Qt::NoModifier) {
+      evento->accept();
+      emit ModificarPedido();
       return;
     }
     if (!menu) {

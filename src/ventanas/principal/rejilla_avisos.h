@@ -44,6 +44,9 @@ class TRejillaAvisos : public QTableView {
   void RatonPulsado(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint punto);
   // The Delete key: the current row's notice is to go, as with the menu's "Borrar".
   void BorrarPedido();
+  // F2, or a double click on a cell: the current row's notice is to be changed, as with the
+  // menu's "Modificar".
+  void ModificarPedido();
 
  protected:
   void mousePressEvent(QMouseEvent* evento) override;

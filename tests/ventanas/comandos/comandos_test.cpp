@@ -13,7 +13,9 @@
 #include <fstream>
 
 #include "apoyo_ventana.h"
+#include "avisos/aviso_nuevo.h"
 #include "avisos/errores.h"
+#include "avisos/fecha.h"
 #include "avisos/rejilla.h"
 #include "controles.h"
 #include "espera.h"
@@ -31,6 +33,7 @@ namespace {
 using ostrel::MarcaCaducado;
 using ostrel::MarcaEnLimite;
 using ostrel::MarcaNinguna;
+using ostrel::TFecha;
 using ostrel::TfrmAvisos;
 using ostrel::TfrmPrgOstrel;
 
@@ -307,15 +310,150 @@ TEST_F(Comandos, AnUnreadableDateIsReportedAndNothingIsAdded) {
   Cierra(*ventana);
 }
 
-TEST_F(Comandos, ModifyOnlySaysItIsNotAvailable) {
-  auto ventana = Abre(Varios(1));
+constexpr TFecha Fecha(int ano, unsigned mes, unsigned dia) {
+  return TFecha{std::chrono::year{ano}, std::chrono::month{mes}, std::chrono::day{dia}};
+}
+
+// What the notice dialog shows, control by control.
+struct TDialogoVisto {
+  QString titulo;
+  TFecha fecha{};
+  QString mes;
+  int ano = 0, dias = 0, repeticion = 0, unidad = -1;
+  bool repetir = false;
   QString texto;
-  DesdeMenu(*ventana, 2, 1, "Modificar", [&](QWidget* caja) {
-    texto = TextoDeCaja(caja);
-    PulsaBoton(caja, "OK");
-  });
+  bool operator==(const TDialogoVisto&) const = default;
+};
+
+TDialogoVisto Visto(QWidget* ventana) {
+  auto* dialogo = qobject_cast<TfrmAvisos*>(ventana);
+  EXPECT_NE(dialogo, nullptr) << "not the notice dialog";
+  if (!dialogo) return {};
+  return {dialogo->windowTitle(),
+          Control<ostrel::TCalendario>(*dialogo, "Calendario")->Fecha(),
+          Control<ostrel::TListaDesplegable>(*dialogo, "editMes")->currentText(),
+          Control<ostrel::TCampoNumero>(*dialogo, "editAno")->Value(),
+          Control<ostrel::TCampoNumero>(*dialogo, "editDias")->Value(),
+          Control<ostrel::TCampoNumero>(*dialogo, "editRepeticion")->Value(),
+          Control<QListWidget>(*dialogo, "listaRepeticion")->currentRow(),
+          Control<QCheckBox>(*dialogo, "chkRepetir")->isChecked(),
+          Control<QLineEdit>(*dialogo, "editAviso")->text()};
+}
+
+std::ostream& operator<<(std::ostream& os, const TDialogoVisto& v) {
+  return os << v.titulo.toStdString() << " " << static_cast<int>(v.fecha.year()) << "-"
+            << unsigned{v.fecha.month()} << "-" << unsigned{v.fecha.day()} << " "
+            << v.mes.toStdString() << " " << v.ano << " " << v.dias << " " << v.repetir << " "
+            << v.repeticion << " " << v.unidad << " " << v.texto.toStdString();
+}
+
+// The three ways to ask for it, on row `fila` (made current by a left click first).
+enum class TPeticion { Menu, DobleClic, F2 };
+
+void PideModificar(TfrmPrgOstrel& ventana, TPeticion peticion, int fila,
+                   std::function<void(QWidget*)> dialogo) {
+  auto* rejilla = Control<ostrel::TRejillaAvisos>(ventana, "gridAvisos");
+  const QPoint centro = rejilla->RectanguloCelda(1, fila).center();
+  switch (peticion) {
+    case TPeticion::Menu:
+      DesdeMenu(ventana, 1, fila, "Modificar", dialogo);
+      break;
+    case TPeticion::DobleClic:
+      AlAbrirseModal(dialogo);
+      PulsaCelda(ventana, Qt::LeftButton, 1, fila);
+      QTest::mouseDClick(rejilla->viewport(), Qt::LeftButton, Qt::NoModifier,
+                         rejilla->viewport()->mapFrom(rejilla, centro));
+      break;
+    case TPeticion::F2:
+      PulsaCelda(ventana, Qt::LeftButton, 1, fila);
+      ConModal([&] { QTest::keyClick(rejilla, Qt::Key_F2); }, dialogo);
+      break;
+  }
   VaciaCola();
-  EXPECT_EQ(texto, "Opción aún no disponible.");
+}
+
+TEST_F(Comandos, ModifyFromMenuDoubleClickOrF2OpensTheDialogOnTheRowAndEscChangesNothing) {
+  // On the 20th: the weekly notice shows the 20th; the 31st of April shows the 30th.
+  auto ventana = Abre(
+      {Aviso(31, 4, 2024, 12, false, 0, 0, "Abril"), Aviso(13, 3, 2024, 3, true, 2, 1, "Semanal")});
+  const TDialogoVisto esperados[] = {
+      {"Modificar aviso", Fecha(2024, 4, 30), "Abril", 2024, 12, 1, 0, false, "Abril"},
+      {"Modificar aviso", Fecha(2024, 3, 27), "Marzo", 2024, 3, 2, 1, true, "Semanal"},
+  };
+  for (const TPeticion peticion : {TPeticion::Menu, TPeticion::DobleClic, TPeticion::F2}) {
+    for (int fila = 1; fila <= 2; ++fila) {
+      SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(peticion) << " row " << fila);
+      TDialogoVisto visto;
+      PideModificar(*ventana, peticion, fila, [&](QWidget* dialogo) {
+        visto = Visto(dialogo);
+        PulsaTecla(dialogo, Qt::Key_Escape);
+      });
+      EXPECT_EQ(visto, esperados[fila - 1]);
+      EXPECT_EQ(ventana->Rejilla().Row(), fila);
+      EXPECT_FALSE(ventana->Avisos().Modificado());
+    }
+  }
+  EXPECT_EQ(Fila(*ventana, 1),
+            (std::vector<std::string>{"30/04/2024", "12 días", "(no repetir)", "Abril"}));
+  Cierra(*ventana);
+}
+
+// Aceptar puts the notice in its own row and slot: nothing moves, the row is judged as an
+// insert's is, and Terminar writes that one record in its place.
+TEST_F(Comandos, ModifyReplacesTheNoticeInItsOwnRowAndSlot) {
+  const auto a = Aviso(1, 6, 2024, 0, false, 0, 0, "A"), b = Aviso(2, 6, 2024, 0, false, 0, 0, "B"),
+             c = Aviso(3, 6, 2024, 0, false, 0, 0, "C");
+  auto ventana = Abre({a, b, c});
+  const auto filaA = Fila(*ventana, 1), filaC = Fila(*ventana, 3);
+  // Three months back from June and a new text: the 2nd of March, past.
+  PideModificar(*ventana, TPeticion::Menu, 2,
+                [](QWidget* dialogo) { Rellena(dialogo, {.pasosMes = -3, .texto = "Antes"}); });
+  EXPECT_EQ(Fila(*ventana, 2),
+            (std::vector<std::string>{"02/03/2024", "0 días", "(no repetir)", "Antes"}));
+  EXPECT_EQ(ventana->Rejilla().Marca(0, 2), MarcaCaducado);
+  EXPECT_EQ(Fila(*ventana, 1), filaA);
+  EXPECT_EQ(Fila(*ventana, 3), filaC);
+  EXPECT_EQ(ventana->Rejilla().Row(), 2);
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 3 avisos.");
+  EXPECT_TRUE(ventana->Avisos().Modificado());
+  QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
+  EXPECT_FALSE(ventana->isVisible());
+  ostrel::TAviso antes = ostrel::AvisoNuevo({2, 2, 2024, 0, false, 0, 0, "Antes"});
+  antes.Repeticion = 1;  // the interval field's least value, which it showed
+  EXPECT_EQ(carpeta.Bytes(), Registro(a) + Registro(antes) + Registro(c));
+}
+
+// Aceptar with nothing changed is no change: Terminar writes nothing, closing asks nothing.
+TEST_F(Comandos, ModifyAcceptedUnchangedIsNoChange) {
+  auto ventana = Abre(
+      {Aviso(31, 4, 2024, 12, false, 0, 0, "Abril"), Aviso(13, 3, 2024, 3, true, 2, 1, "Semanal")});
+  const std::string bytes = carpeta.Bytes();
+  for (int fila = 1; fila <= 2; ++fila)
+    PideModificar(*ventana, TPeticion::F2, fila, [](QWidget* dialogo) { Rellena(dialogo, {}); });
+  EXPECT_FALSE(ventana->Avisos().Modificado());
+  EXPECT_EQ(ModalesDurante([&] {
+              QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
+            }),
+            0);
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(carpeta.Bytes(), bytes);
+}
+
+TEST_F(Comandos, AModifiedDateThatCannotBeReadIsReportedAndNothingChanges) {
+  auto ventana = Abre({Aviso(1, 6, 2024, 0, false, 0, 0, "A")});
+  const auto fila = Fila(*ventana, 1);
+  QString error;
+  PideModificar(*ventana, TPeticion::Menu, 1, [&](QWidget* dialogo) {
+    AlAbrirseModal(
+        [&](QWidget* caja) {
+          error = TextoDeCaja(caja);
+          PulsaBoton(caja, "OK");
+        },
+        dialogo);
+    Rellena(dialogo, {.mesTecleado = "Marzz", .texto = "Otro"});  // names no month: month 0
+  });
+  EXPECT_EQ(error, "Invalid argument to date encode.");
+  EXPECT_EQ(Fila(*ventana, 1), fila);
   EXPECT_FALSE(ventana->Avisos().Modificado());
   Cierra(*ventana);
 }

@@ -42,7 +42,9 @@ struct Calendario : ::testing::Test {
   }
 };
 
-TEST_F(Calendario, SettersIgnoreNonsenseAndRefuseDatesThatDoNotExist) {
+// Another month or year that lacks the day shows its last day; only a day the month lacks, or a
+// year past 9999, is refused.
+TEST_F(Calendario, SettersIgnoreNonsenseKeepToTheMonthAndRefuseDaysThatDoNotExist) {
   enum TParte { Ano, Mes, Dia };
   const struct {
     TFecha antes;
@@ -61,12 +63,12 @@ TEST_F(Calendario, SettersIgnoreNonsenseAndRefuseDatesThatDoNotExist) {
       {Fecha(2024, 1, 31), Mes, 3, Fecha(2024, 3, 31), false},
       {Fecha(2024, 1, 31), Ano, 2, Fecha(2, 1, 31), false},
       {Fecha(2024, 1, 31), Dia, 30, Fecha(2024, 1, 30), false},
-      {Fecha(2024, 1, 31), Mes, 4, Fecha(2024, 1, 31), true},
-      {Fecha(2024, 1, 30), Mes, 2, Fecha(2024, 1, 30), true},
+      {Fecha(2024, 1, 31), Mes, 4, Fecha(2024, 4, 30), false},
+      {Fecha(2024, 1, 30), Mes, 2, Fecha(2024, 2, 29), false},
       {Fecha(2024, 1, 29), Mes, 2, Fecha(2024, 2, 29), false},
-      {Fecha(2024, 2, 29), Ano, 2025, Fecha(2024, 2, 29), true},
+      {Fecha(2024, 2, 29), Ano, 2025, Fecha(2025, 2, 28), false},
       {Fecha(2024, 2, 29), Ano, 2000, Fecha(2000, 2, 29), false},
-      {Fecha(2024, 2, 29), Ano, 1900, Fecha(2024, 2, 29), true},
+      {Fecha(2024, 2, 29), Ano, 1900, Fecha(1900, 2, 28), false},
       {Fecha(2024, 4, 15), Dia, 31, Fecha(2024, 4, 15), true},
       {Fecha(2024, 4, 15), Ano, 10000, Fecha(2024, 4, 15), true},
   };
@@ -91,6 +93,28 @@ TEST_F(Calendario, SettersIgnoreNonsenseAndRefuseDatesThatDoNotExist) {
     EXPECT_EQ(calendario.Year(), static_cast<int>(caso.despues.year()));
     EXPECT_EQ(calendario.Month(), static_cast<int>(unsigned{caso.despues.month()}));
     EXPECT_EQ(calendario.Day(), static_cast<int>(unsigned{caso.despues.day()}));
+  }
+}
+
+// The day picked comes back in a month that has it: 31 January, April, May gives 31 May.
+TEST_F(Calendario, TheDayPickedComesBackInAMonthThatHasIt) {
+  enum TParte { Ano, Mes, Dia };
+  const struct {
+    TParte parte;
+    int valor;
+    TFecha fecha;
+  } pasos[] = {{Mes, 4, Fecha(2024, 4, 30)},    {Mes, 5, Fecha(2024, 5, 31)},
+               {Mes, 2, Fecha(2024, 2, 29)},    {Ano, 2025, Fecha(2025, 2, 28)},
+               {Ano, 2028, Fecha(2028, 2, 29)}, {Mes, 12, Fecha(2028, 12, 31)},
+               {Dia, 15, Fecha(2028, 12, 15)},  {Mes, 2, Fecha(2028, 2, 15)},
+               {Mes, 3, Fecha(2028, 3, 15)}};
+  Pon(Fecha(2024, 1, 31));
+  for (const auto& paso : pasos) {
+    SCOPED_TRACE(testing::Message() << "part " << paso.parte << " := " << paso.valor);
+    if (paso.parte == Ano) calendario.SetYear(paso.valor);
+    if (paso.parte == Mes) calendario.SetMonth(paso.valor);
+    if (paso.parte == Dia) calendario.SetDay(paso.valor);
+    EXPECT_EQ(calendario.Fecha(), paso.fecha);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "aviso_prueba.h"
 #include "controles.h"
 #include "espera.h"
 #include "fechas_prueba.h"
@@ -297,61 +298,49 @@ TEST_F(Dialogo, ChoosingAMonthKeepsTheDayAndTheYear) {
   EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->ItemIndex(), -1);
 }
 
-TEST_F(Dialogo, AMonthWithoutTheDayIsReportedAndTheCalendarKeepsItsDate) {
+// 31 March, then April: the calendar shows 30 April, with no box, and that is what Aceptar gives.
+TEST_F(Dialogo, AMonthWithoutTheDayShowsItsLastDayWithNoBox) {
   Crea(Fecha(2025, 3, 31));
-  QString texto, titulo;
-  bool abierto = false;
   TFecha fecha{};
+  int cajas = -1;
   const int resultado = Ejecuta([&](QWidget* dialogo) {
-    prueba::ConModal(
-        [&] { QTest::keyClick(Control<ostrel::TListaDesplegable>(*frm, "editMes"), Qt::Key_Down); },
-        [&](QWidget* caja) {
-          texto = prueba::TextoDeCaja(caja);
-          titulo = caja->windowTitle();
-          prueba::PulsaBoton(caja, "OK");
-        });
-    abierto = dialogo->isVisible();
+    cajas = prueba::ModalesDurante([&] {
+      QTest::keyClick(Control<ostrel::TListaDesplegable>(*frm, "editMes"), Qt::Key_Down);
+    });
     fecha = Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha();
-    prueba::PulsaBoton(dialogo, "Cancelar");
+    prueba::PulsaBoton(dialogo, "Aceptar");
   });
-  EXPECT_EQ(texto, "Invalid argument to date encode.");
-  EXPECT_EQ(titulo, "Ostrel");
-  EXPECT_TRUE(abierto);
-  EXPECT_EQ(fecha, Fecha(2025, 3, 31));
+  EXPECT_EQ(cajas, 0);
+  EXPECT_EQ(fecha, Fecha(2025, 4, 30));
   EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->currentText(), "Abril");
-  EXPECT_EQ(Control<ostrel::TListaDesplegable>(*frm, "editMes")->ItemIndex(), 3);
-  EXPECT_EQ(resultado, QDialog::Rejected);
+  EXPECT_EQ(resultado, QDialog::Accepted);
+  const ostrel::TAviso aviso = frm->Aviso();
+  EXPECT_EQ(aviso.Dia, 30);
+  EXPECT_EQ(aviso.Mes, 4);
+  EXPECT_EQ(aviso.Ano, 2025);
 }
 
-TEST_F(Dialogo, AYearWithoutTheDayIsReportedAndTheFieldKeepsWhatWasTyped) {
+// Typed key by key, the year passes through years without 29 February: each shows the 28th,
+// the day picked comes back in the leap years, and no box interrupts the typing.
+TEST_F(Dialogo, AYearWithoutTheDayShowsTheMonthsLastDayWhileTyping) {
   Crea(Fecha(2024, 2, 29));
   const struct {
     char tecla;
-    bool error;
     TFecha fecha;
-  } pasos[] = {{'2', true, Fecha(2024, 2, 29)},
-               {'0', false, Fecha(20, 2, 29)},
-               {'2', true, Fecha(20, 2, 29)},
-               {'8', false, Fecha(2028, 2, 29)}};
+  } pasos[] = {{'2', Fecha(2, 2, 28)},
+               {'0', Fecha(20, 2, 29)},
+               {'2', Fecha(202, 2, 28)},
+               {'7', Fecha(2027, 2, 28)}};
   QString tecleado;
   Ejecuta([&](QWidget* dialogo) {
     Tab();
     for (const auto& paso : pasos) {
       SCOPED_TRACE(paso.tecla);
       tecleado += QLatin1Char(paso.tecla);
-      const auto teclea = [&] {
+      SinCaja([&] {
         QTest::keyClicks(Control<ostrel::TCampoNumero>(*frm, "editAno"),
                          QString(QLatin1Char(paso.tecla)));
-      };
-      if (paso.error) {
-        prueba::ConModal(teclea, [](QWidget* caja) {
-          EXPECT_EQ(prueba::TextoDeCaja(caja), "Invalid argument to date encode.");
-          prueba::PulsaBoton(caja, "OK");
-        });
-      } else {
-        SinCaja(teclea);
-      }
-      // The box over the dialog is no leaving of the field: nothing is put into range.
+      });
       EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->text(), tecleado);
       EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Fecha(), paso.fecha);
       EXPECT_TRUE(dialogo->isVisible());
@@ -575,6 +564,47 @@ TEST_F(Dialogo, AceptarPutsAYearTypedOutOfRangeBackFirst) {
   EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editAno")->Value(), 2050);
   EXPECT_EQ(Control<ostrel::TCalendario>(*frm, "Calendario")->Year(), 2050);
   EXPECT_EQ(Control<ostrel::TCampoNumero>(*frm, "editDias")->Value(), 99);
+}
+
+}  // namespace
+
+namespace {
+
+// Opened to change a notice, the dialog shows it as its row does, within the fields' ranges; a
+// date it cannot show leaves today on the calendar.
+TEST_F(Dialogo, OpenedOnANoticeItShowsItWithinTheFieldsRanges) {
+  const TFecha hoy = Fecha(2024, 3, 20);
+  const struct {
+    const char* nombre;
+    ostrel::TAviso aviso;
+    TFecha fecha;
+    int dias, repeticion, unidad;
+    bool repetir;
+  } casos[] = {
+      {"as stored", prueba::Aviso(5, 7, 2031, 9, true, 3, 2, "Texto ñ"), Fecha(2031, 7, 5), 9, 3, 2,
+       true},
+      {"31 April", prueba::Aviso(31, 4, 2024, 0, false, 0, 0, "Texto ñ"), Fecha(2024, 4, 30), 0, 1,
+       0, false},
+      {"past the year field", prueba::Aviso(29, 2, 2060, 120, true, 200, 7, "Texto ñ"),
+       Fecha(2050, 2, 28), 99, 99, 0, true},
+      {"no month", prueba::Aviso(3, 0, 2024, 1, false, 1, 1, "Texto ñ"), hoy, 1, 1, 1, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TfrmAvisos dialogo([hoy] { return hoy; }, caso.aviso, nullptr);
+    EXPECT_EQ(dialogo.windowTitle(), "Modificar aviso");
+    EXPECT_EQ(Control<ostrel::TCalendario>(dialogo, "Calendario")->Fecha(), caso.fecha);
+    EXPECT_EQ(Control<ostrel::TListaDesplegable>(dialogo, "editMes")->currentText(),
+              Meses[unsigned{caso.fecha.month()} - 1]);
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(dialogo, "editAno")->Value(),
+              static_cast<int>(caso.fecha.year()));
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(dialogo, "editDias")->Value(), caso.dias);
+    EXPECT_EQ(Control<QCheckBox>(dialogo, "chkRepetir")->isChecked(), caso.repetir);
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(dialogo, "editRepeticion")->isEnabled(), caso.repetir);
+    EXPECT_EQ(Control<ostrel::TCampoNumero>(dialogo, "editRepeticion")->Value(), caso.repeticion);
+    EXPECT_EQ(Control<QListWidget>(dialogo, "listaRepeticion")->currentRow(), caso.unidad);
+    EXPECT_EQ(Control<QLineEdit>(dialogo, "editAviso")->text(), "Texto ñ");
+  }
 }
 
 }  // namespace
