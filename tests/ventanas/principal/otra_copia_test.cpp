@@ -42,13 +42,14 @@ TEST_F(OtraCopia, ASecondWindowOnTheListSaysSoAndChangesNothing) {
   EXPECT_EQ(segunda->Lista().NumAvisos(), 2);
   Muestra(*segunda);
 
-  // Insert and delete say why they do nothing; Terminar closes without writing.
+  // Insert, delete and modify say why they do nothing; Terminar closes without writing.
   vistas = CajasDurante(
       [&] { QTest::mouseClick(Control<QPushButton>(*segunda, "btnInsertar"), Qt::LeftButton); });
   PulsaCelda(*segunda, Qt::LeftButton, 0, 1);
   vistas += CajasDurante([&] { segunda->popBorrarClick(); });
+  vistas += CajasDurante([&] { segunda->popModificarClick(); });  // before any dialog
   const QString negativa = ostrel::QTexto(ostrel::TextoOtraCopia);
-  EXPECT_EQ(vistas, QStringList({negativa, negativa}));
+  EXPECT_EQ(vistas, QStringList({negativa, negativa, negativa}));
   EXPECT_EQ(segunda->Lista().NumAvisos(), 2);
   QTest::mouseClick(Control<QPushButton>(*segunda, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(segunda->isVisible());
