@@ -103,7 +103,7 @@ if(OSTREL_MAKENSIS)
             -DFICHEROS=${PROJECT_BINARY_DIR}/ficheros-instalador.nsh
             -DICONO=${PROJECT_SOURCE_DIR}/src/icono/ostrel.ico
             -DSALIDA=${OSTREL_INSTALADOR}
-            ${PROJECT_SOURCE_DIR}/src/ostrel/instalador.nsi
+            ${PROJECT_SOURCE_DIR}/dist/windows/instalador.nsi
     COMMENT "Building the per-user installer ${OSTREL_INSTALADOR}")
   add_dependencies(instalador despliegue)
 endif()
