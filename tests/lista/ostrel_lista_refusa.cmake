@@ -1,9 +1,18 @@
 # ostrel-lista on a data file it must refuse: a file of 151 records, one this user may not
-# read, a loop of links, a file in a folder this user may not enter. Each time: exit status 1, nothing on standard output, the reason on standard error,
-# naming the file, and the file as it was.
-#   cmake -DLISTA=<ostrel-lista> -DCARPETA=<empty folder> -P ostrel_lista_refusa.cmake
-file(REMOVE_RECURSE "${CARPETA}")
-file(MAKE_DIRECTORY "${CARPETA}")
+# read, a loop of links, a file in a folder this user may not enter. Each time: exit status 1,
+# nothing on standard output, the reason on standard error, naming the file, and the file as it
+# was.
+#   cmake -DLISTA=<ostrel-lista> -P ostrel_lista_refusa.cmake
+# As root the listing runs as another user, who may not enter the clone's folder (a clone in a
+# folder made by `mktemp -d` is root's alone): the files are made in a folder of their own in
+# the system's temporary folder, which every user may enter.
+execute_process(COMMAND mktemp -d /tmp/ostrel-lista-XXXXXX OUTPUT_VARIABLE CARPETA
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(fallos "")
+# The program too: that user may not reach the build folder either.
+file(COPY "${LISTA}" DESTINATION "${CARPETA}")
+get_filename_component(nombre "${LISTA}" NAME)
+set(LISTA "${CARPETA}/${nombre}")
 
 function(comprueba fichero error)
   set(existe TRUE)
@@ -28,7 +37,8 @@ function(comprueba fichero error)
   endif()
   if(NOT estado EQUAL 1 OR NOT salida STREQUAL "" OR NOT errores STREQUAL "ostrel-lista: ${fichero}: ${error}\n"
      OR NOT antes STREQUAL despues)
-    message(FATAL_ERROR "${fichero}: exit ${estado}, stdout [${salida}], stderr [${errores}]")
+    set(fallos "${fallos}\n${fichero}: exit ${estado}, stdout [${salida}], stderr [${errores}]"
+        PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -55,3 +65,8 @@ file(MAKE_DIRECTORY "${CARPETA}/cerrada")
 file(WRITE "${CARPETA}/cerrada/Ostrel.DAT" "${uno}")
 file(CHMOD "${CARPETA}/cerrada" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 comprueba("${CARPETA}/cerrada/Ostrel.DAT" "File access denied. El fichero de datos \"${CARPETA}/cerrada/Ostrel.DAT\" no se puede abrir: no hay permiso para entrar en la carpeta \"${CARPETA}/cerrada\", que lleva a él." SIN_LEER)
+
+file(REMOVE_RECURSE "${CARPETA}")
+if(fallos)
+  message(FATAL_ERROR "${fallos}")
+endif()
