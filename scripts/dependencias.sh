@@ -1,33 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Ostrel need, if any is missing.
+# Installs the Debian packages Ostrel needs, if any is missing.
+#   scripts/dependencias.sh            what building and running the program needs (scripts/ostrel.sh)
+#   scripts/dependencias.sh --pruebas  that and what the tests, the checks and the Windows build
+#                                      need (scripts/probar.sh)
+#   --lista                            prints the packages instead of installing them
 set -euo pipefail
 
-paquetes=(
-  # compilers and build tools
-  g++ clang libclang-rt-14-dev cmake ninja-build
+# Building and running the program: a compiler, CMake, Qt 6 Widgets and what the windows use.
+programa=(
+  g++ cmake ninja-build
+  # the windows: Qt 6 Widgets, its X11/Wayland platform plugins, fonts for drawing text, the
+  # Spanish texts of Qt's own boxes
+  qt6-base-dev qt6-qpa-plugins libgl-dev fontconfig libfontconfig-dev fonts-dejavu-core
+  qt6-translations-l10n
+  # asking the X11 window manager for a frame before a window is shown
+  libxcb1-dev
+  # the windows' font, the free "MS Sans Serif" their layouts were measured with
+  fonts-wine
+  # the menu's cache of desktop entries
+  desktop-file-utils
+)
+
+# The tests, the checks on the sources, the benchmarks, the fuzzer and the Windows build.
+pruebas=(
+  # the fuzzer and the sanitizers' runtime
+  clang libclang-rt-14-dev
   # layout and checks on the sources
   clang-format clang-tidy
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # access lists in the file tests
   libacl1-dev
-  # the windows: Qt 6 Widgets, with the offscreen platform and fonts for drawing text
-  qt6-base-dev libgl-dev fontconfig libfontconfig-dev fonts-dejavu-core qt6-translations-l10n
-  # asking the X11 window manager for a frame before a window is shown
-  libxcb1-dev
-  # the windows' font, the free "MS Sans Serif" their layouts were measured with
-  fonts-wine
   # the Windows side: cross compiler, resource compiler, Wine to run the tests
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   # Qt for Windows from Debian's qt6-base source with the host's tools; the installer; the
   # bell watcher of the real-input smoke
-  dpkg-dev xz-utils qt6-base-dev-tools nsis x11-xkb-utils
+  xz-utils qt6-base-dev-tools nsis x11-xkb-utils
   # screenshots of the real window
   xvfb xauth imagemagick
-  # the real-input suite: XTEST, a small window manager, a fixed day, the designed face
-  libx11-dev libxtst-dev openbox faketime x11-utils xdotool fonts-wine
+  # the real-input suite: XTEST, a small window manager, a fixed day
+  libx11-dev libxtst-dev openbox faketime x11-utils xdotool
   # the install and the Debian package: checking its files, a fixed date
-  dpkg-dev desktop-file-utils appstream libfaketime python3
+  dpkg-dev appstream libfaketime python3
   # the calendar export, read back with a real iCalendar library
   python3-icalendar
   # the due alert's sound through the desktop's event-sound library, from the sound theme; its
@@ -35,6 +49,20 @@ paquetes=(
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop dbus-daemon dunst pulseaudio
   pulseaudio-utils
 )
+
+paquetes=("${programa[@]}")
+lista=false
+for opcion in "$@"; do
+  case $opcion in
+    --pruebas) paquetes+=("${pruebas[@]}") ;;
+    --lista) lista=true ;;
+    *) echo "dependencias.sh: opción desconocida: $opcion" >&2; exit 2 ;;
+  esac
+done
+if $lista; then
+  printf '%s\n' "${paquetes[@]}"
+  exit 0
+fi
 
 faltan=()
 for paquete in "${paquetes[@]}"; do
