@@ -34,6 +34,10 @@ paso() {
   # ctest's "100% tests passed, 0 tests failed out of 118", as "118 tests".
   resumen=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$log" |
     tail -n 1 | awk '{ print ($1 == 0 ? $2 " tests" : $1 " of " $2 " tests failed") }')
+  # libFuzzer's "Test unit written to <file>": what it found, to reproduce.
+  local artefacto
+  artefacto=$(sed -n 's/^.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
+  [ -n "$artefacto" ] && resumen="found $artefacto"
   if grep -q 'tests did not run' "$log"; then
     resumen="$resumen, $(grep -cE '^[[:space:]]*[0-9]+ - .*\((Skipped|Disabled|Not Run)\)' "$log") skipped"
   fi
@@ -68,11 +72,14 @@ windows_qt() {
   preset windows-programa
 }
 
+# A bounded fuzzing run. What it finds (crash-*, leak-*, timeout-*, oom-*) is written under
+# build/fuzz/artefactos, never into the clone, and fails the step, whose line names it.
 fuzz() {
+  local artefactos=build/fuzz/artefactos
   cmake --preset fuzz -DOSTREL_WERROR=ON && cmake --build --preset fuzz -j"$trabajos" &&
-    mkdir -p build/fuzz/corpus &&
-    build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
-      build/fuzz/corpus fuzz/semillas
+    mkdir -p build/fuzz/corpus "$artefactos" || return 1
+  build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
+    -artifact_prefix="$artefactos/" build/fuzz/corpus fuzz/semillas
 }
 
 # Every source laid out as .clang-format says.
@@ -99,7 +106,7 @@ tidy_windows() {
   tidy build/windows $(printf -- '-extra-arg=-isystem%s ' $carpetas)
 }
 
-paso dependencias scripts/dependencias.sh
+paso dependencias scripts/dependencias.sh --pruebas
 if [ ${#fallos[@]} -gt 0 ]; then
   echo "Could not install what the build needs: see $logs/dependencias.log"
   exit 1
@@ -111,12 +118,10 @@ paso x11 ctest --preset ostrel -j"$trabajos" -L x11
 paso tidy tidy
 paso sanitizers preset sanitizers
 paso fuzz fuzz
-if [ -f cmake/mingw-w64.cmake ] && grep -q CMAKE_SYSTEM_NAME cmake/mingw-w64.cmake; then
-  paso windows preset windows
-  paso tidy-windows tidy_windows
-  paso kit-windows scripts/kit-qt-windows.sh
-  paso windows-qt windows_qt
-fi
+paso windows preset windows
+paso tidy-windows tidy_windows
+paso kit-windows scripts/kit-qt-windows.sh
+paso windows-qt windows_qt
 
 if [ ${#fallos[@]} -gt 0 ]; then
   echo "FAILED: ${fallos[*]}"
