@@ -6,6 +6,17 @@ fallo() {
   exit 1
 }
 
+# prepara_raiz: a scratch folder of the test's own ($raiz) holding the user's home and runtime
+# folder, removed at the end with the program the test left running ($pid), if any.
+prepara_raiz() {
+  raiz=$(mktemp -d)
+  trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$raiz"' EXIT
+  export HOME=$raiz/casa XDG_CONFIG_HOME="" XDG_DATA_HOME="" XDG_CACHE_HOME=$raiz/cache
+  export XDG_RUNTIME_DIR=$raiz/runtime QT_QPA_PLATFORM=offscreen
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  unset OSTREL_INICIO_SESION DESTDIR
+}
+
 # A fixed day for every program the tests start (20/03/2024), whatever the day they run.
 faketime_lib=""
 for candidata in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do

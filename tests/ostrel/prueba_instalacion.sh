@@ -8,12 +8,7 @@ set -uo pipefail
 OSTREL_BUILD=$1
 source "$2"
 
-raiz=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$raiz"' EXIT
-export HOME=$raiz/casa XDG_CONFIG_HOME="" XDG_DATA_HOME="" XDG_CACHE_HOME=$raiz/cache
-export XDG_RUNTIME_DIR=$raiz/runtime QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset OSTREL_INICIO_SESION DESTDIR
+prepara_raiz
 
 cmake --install "$OSTREL_BUILD" --prefix "$HOME/.local" >"$raiz/instalacion.log" ||
   { cat "$raiz/instalacion.log"; fallo "cmake --install falló"; }

@@ -7,12 +7,7 @@ OSTREL_BUILD=$1
 source "$2"
 command -v dpkg-shlibdeps >/dev/null || { echo "dpkg-shlibdeps not installed (Debian: dpkg-dev)"; exit 77; }
 
-raiz=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$raiz"' EXIT
-export HOME=$raiz/casa XDG_CONFIG_HOME="" XDG_DATA_HOME="" XDG_CACHE_HOME=$raiz/cache
-export XDG_RUNTIME_DIR=$raiz/runtime QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset OSTREL_INICIO_SESION DESTDIR
+prepara_raiz
 
 (cd "$OSTREL_BUILD" && cpack -G DEB -B "$raiz/paquete") >"$raiz/cpack.log" 2>&1 ||
   { cat "$raiz/cpack.log"; fallo "cpack -G DEB falló"; }
