@@ -2,10 +2,11 @@
 # Qt 6 for 64-bit Windows (mingw-w64), built from Debian's own qt6-base source at exactly the
 # version of the host's Qt, whose moc, rcc and uic the cross build then uses.
 #
-# The kit is kept outside the clone, keyed by that version and by this script's own contents, so a
-# machine builds it once (about 4 minutes on 15 cores, 20 on 2). Prints the kit's folder as the last
-# line of its output; everything else goes to stderr. Fails, saying why, when the source at the
-# host's version cannot be had: a kit of another version would not work with the host's tools.
+# The kit is kept outside the clone, keyed by that version and by what changes the build (the
+# toolchain file cmake/mingw-w64.cmake and the build section below), so a machine builds it once
+# (about 4 minutes on 15 cores, 25 on 2). Prints the kit's folder as the last line of its output;
+# everything else goes to stderr. Fails, saying why, when the source at the host's version cannot
+# be had: a kit of another version would not work with the host's tools.
 #
 #   OSTREL_CACHE     where kits are kept (default: $XDG_CACHE_HOME/ostrel or ~/.cache/ostrel)
 #   OSTREL_KIT_JOBS  parallel compile jobs for the build (default: the number of processors)
@@ -20,7 +21,16 @@ falla() {
 paquete_host=qt6-base-dev-tools
 version=$(dpkg-query -W -f='${Version}' "$paquete_host" 2>/dev/null) ||
   falla "$paquete_host is not installed; its moc, rcc and uic are the tools the kit builds with"
-huella=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-12)
+# The project's own toolchain file, which the kit is built with and carries.
+cadena=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/cmake/mingw-w64.cmake
+[ -f "$cadena" ] || falla "no toolchain file at $cadena"
+# The key: what changes the kit, i.e. the toolchain file and this script's build section (from
+# its marker to the end, comments left out); the rest of the script (fetching the source,
+# messages) does not.
+huella=$( {
+  cat "$cadena"
+  sed -n '/^# --- the build ---/,$p' "${BASH_SOURCE[0]}" | sed '/^[[:space:]]*#/d'
+} | sha256sum | cut -c1-12)
 cache=${OSTREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ostrel}
 kit="$cache/qt6-mingw-$version-$huella"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -129,23 +139,10 @@ version_fuente=$(dpkg-parsechangelog -l "$fuente/debian/changelog" -S Version)
   falla "source version $version_fuente differs from the host's $paquete_host $version"
 
 # --- the build ------------------------------------------------------------------------------------
-cat >"$trabajo/mingw.cmake" <<'EOF'
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOF
-
 destino="$trabajo/kit"
 opciones=(
   -G Ninja
-  -DCMAKE_TOOLCHAIN_FILE="$trabajo/mingw.cmake"
+  -DCMAKE_TOOLCHAIN_FILE="$cadena"
   -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_INSTALL_PREFIX="$kit"
   -DCMAKE_STAGING_PREFIX="$destino"
@@ -191,10 +188,10 @@ for dll in libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll; do
   [ -f "$origen" ] || falla "the compiler names no $dll"
   cp "$origen" "$destino/bin/"
 done
-cp "$trabajo/mingw.cmake" "$destino/lib/cmake/Qt6/mingw-w64.cmake"
-sed -i "s|$trabajo/mingw.cmake|\${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake|" \
+cp "$cadena" "$destino/lib/cmake/Qt6/mingw-w64.cmake"
+sed -i "s|$cadena|\${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake|" \
   "$destino/lib/cmake/Qt6/qt.toolchain.cmake"
-grep -rlI "$trabajo" "$destino" | sed 's/^/  /' >"$trabajo/nombran-build.txt" || true
+grep -rlI -e "$trabajo" -e "$cadena" "$destino" | sed 's/^/  /' >"$trabajo/nombran-build.txt" || true
 [ -s "$trabajo/nombran-build.txt" ] && di "warning: these kit files name the build folder:" &&
   cat "$trabajo/nombran-build.txt" >&2
 echo "$version" >"$destino/version-fuente"

@@ -1,0 +1,24 @@
+# The project's programs cross-built for Windows (cmake/mingw-w64.cmake). Alone, they link
+# statically, so Wine runs them without looking for the compiler's DLLs; with a Qt kit they
+# share the gcc runtime DLLs that Qt's own DLLs need, which ship beside them. Tests and test
+# discovery run through Wine with a prefix of their own inside the build folder.
+
+if(NOT QT_CHAINLOAD_TOOLCHAIN_FILE)
+  add_link_options(-static)
+endif()
+
+# Debian keeps the 64-bit loader out of PATH; elsewhere wine64 or wine is on it.
+find_program(OSTREL_WINE NAMES wine64 wine PATHS /usr/lib/wine)
+if(OSTREL_WINE)
+  # No display: the first start builds the prefix (no Mono, no Gecko) without any window.
+  # A UTF-8 locale lets Wine give any Windows file name a Unix one, whatever the caller's.
+  # The tests' QT_* settings are passed on under the names Wine lets through.
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_COMMAND} -E env
+      --unset=DISPLAY --unset=WAYLAND_DISPLAY
+      LC_ALL=C.UTF-8
+      WINEPREFIX=${CMAKE_BINARY_DIR}/wine
+      WINEDEBUG=-all
+      "WINEDLLOVERRIDES=mscoree,mshtml="
+      sh ${CMAKE_CURRENT_LIST_DIR}/wine-con-qt.sh ${OSTREL_WINE})
+endif()
