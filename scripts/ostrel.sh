@@ -4,16 +4,17 @@
 # copy. The notices live in the user's data folder (~/.local/share/ostrel), never in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Only what the program needs: a release build without the tests and the benchmarks.
 scripts/dependencias.sh
-cmake --preset ostrel >/dev/null
-cmake --build --preset ostrel --target Ostrel ostrel-lista iconos
+cmake --preset instalar >/dev/null
+cmake --build --preset instalar
 
 if [ "$(id -u)" -eq 0 ]; then
   prefijo=/usr/local
 else
   prefijo=$HOME/.local
 fi
-cmake --install build/ostrel --prefix "$prefijo" >build/ostrel/instalacion.log
+cmake --install build/instalar --prefix "$prefijo" --strip >build/instalar/instalacion.log
 command -v update-desktop-database >/dev/null &&
   update-desktop-database -q "$prefijo/share/applications" 2>/dev/null || true
 
