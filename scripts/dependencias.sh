@@ -17,6 +17,8 @@ programa=(
   libxcb1-dev
   # the windows' font, the free "MS Sans Serif" their layouts were measured with
   fonts-wine
+  # the due alert's sound through the desktop's event-sound library, from the sound theme
+  pkg-config libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   # the menu's cache of desktop entries
   desktop-file-utils
 )
@@ -44,10 +46,9 @@ pruebas=(
   dpkg-dev appstream libfaketime python3
   # the calendar export, read back with a real iCalendar library
   python3-icalendar
-  # the due alert's sound through the desktop's event-sound library, from the sound theme; its
-  # tests: a private session bus, a real notification server and a real sound server
-  libcanberra-dev libcanberra-pulse sound-theme-freedesktop dbus-daemon dunst pulseaudio
-  pulseaudio-utils
+  # the due alert's tests: a private session bus, a real notification server and a real sound
+  # server
+  dbus-daemon dunst pulseaudio pulseaudio-utils
 )
 
 paquetes=("${programa[@]}")
