@@ -160,6 +160,27 @@ bool TPantallaX::TieneFoco(TVentana ventana) const {
   return desciende(foco, ventana) || desciende(ventana, foco);
 }
 
+bool TPantallaX::Encima(TVentana ventana) const {
+  const Window raiz = DefaultRootWindow(FConexion);
+  Window suRaiz = 0, padre = 0, *hijos = nullptr;
+  unsigned cuantos = 0;
+  if (!XQueryTree(FConexion, raiz, &suRaiz, &padre, &hijos, &cuantos)) return false;
+  // The root's children come bottom first; the window's own top-level is it or its frame.
+  Window arriba = 0;
+  for (unsigned i = 0; i < cuantos; ++i)
+    if (Visible(FConexion, hijos[i]) && !Emergente(FConexion, hijos[i])) arriba = hijos[i];
+  if (hijos) XFree(hijos);
+  for (Window w = ventana; w != 0 && w != raiz;) {
+    if (w == arriba) return true;
+    Window r = 0, p = 0, *h = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(FConexion, w, &r, &p, &h, &n)) return false;
+    if (h) XFree(h);
+    w = p;
+  }
+  return false;
+}
+
 QImage TPantallaX::Captura() const {
   const QRect raiz = Raiz();
   XImage* imagen =
@@ -269,6 +290,28 @@ void TPantallaX::PoneRecursos(const std::string& recursos) {
                   PropModeReplace, reinterpret_cast<const unsigned char*>(recursos.data()),
                   static_cast<int>(recursos.size()));
   XSync(FConexion, False);
+}
+
+TVentana TPantallaX::AbreOtraVentana(const std::string& titulo, QRect donde, bool conFoco) {
+  const Window ventana = XCreateSimpleWindow(FConexion, DefaultRootWindow(FConexion), donde.x(),
+                                             donde.y(), static_cast<unsigned>(donde.width()),
+                                             static_cast<unsigned>(donde.height()), 0, 0, 0);
+  XChangeProperty(FConexion, ventana, XInternAtom(FConexion, "_NET_WM_NAME", False),
+                  XInternAtom(FConexion, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(titulo.data()),
+                  static_cast<int>(titulo.size()));
+  XWMHints pistas{};
+  pistas.flags = InputHint;
+  pistas.input = True;
+  XSetWMHints(FConexion, ventana, &pistas);
+  XMapRaised(FConexion, ventana);
+  XSync(FConexion, False);
+  EsperaQue([&] { return Visible(FConexion, ventana); }, 20s);
+  if (conFoco) {
+    XSetInputFocus(FConexion, ventana, RevertToParent, CurrentTime);
+    XSync(FConexion, False);
+  }
+  return ventana;
 }
 
 }  // namespace ostrel::x11

@@ -36,6 +36,8 @@ class TPantallaX {
   // with the focus following the pointer, which Qt does not take as being focused).
   TVentana Foco() const;
   bool TieneFoco(TVentana ventana) const;
+  // The window (or the frame around it) is the top one of the shown windows, pop-ups aside.
+  bool Encima(TVentana ventana) const;
 
   QImage Captura() const;
   // Who holds the pointer and the keyboard, and where the focus is: for a failure's message.
@@ -55,6 +57,10 @@ class TPantallaX {
   void PideCierre(TVentana ventana);
   // The server's resources, as a desktop sets them for its programs ("Xft.dpi:\t144").
   void PoneRecursos(const std::string& recursos);
+
+  // Another program's window with that title over `donde`: the window the user has gone to.
+  // `conFoco`: given the focus as a click would (a window manager gives it by itself).
+  TVentana AbreOtraVentana(const std::string& titulo, QRect donde, bool conFoco);
 
  private:
   void Pulsa(TTecla tecla, bool abajo);

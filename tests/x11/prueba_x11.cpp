@@ -39,17 +39,26 @@ void TPruebaX11::TearDown() {
 }
 
 void TPruebaX11::Arranca(const std::optional<std::string>& datos, TPantallaDePrueba pantalla) {
+  ArrancaServidorX(pantalla);
+  ArrancaPrograma(datos);
+}
+
+void TPruebaX11::ArrancaServidorX(TPantallaDePrueba pantalla) {
   FEscala = pantalla.Escala * (pantalla.XftDpi ? pantalla.XftDpi / 96.0 : 1.0);
+  FFactorQt = pantalla.Escala;
   FServidor = std::make_unique<TServidorX>(pantalla.Ancho, pantalla.Alto, ConOpenbox, FSalida);
   FPantalla = std::make_unique<TPantallaX>(FServidor->Conexion());
   if (pantalla.XftDpi)
     FPantalla->PoneRecursos("Xft.dpi:\t" + std::to_string(pantalla.XftDpi) + "\n");
+}
+
+void TPruebaX11::ArrancaPrograma(const std::optional<std::string>& datos,
+                                 const std::vector<std::string>& entorno) {
   FPrograma = std::make_unique<TProgramaOstrel>(FTemporal, FSalida / "ostrel.log");
   if (datos) FPrograma->EscribeDatos(*datos);
-  std::vector<std::string> entorno;
-  if (pantalla.Escala != 1.0)
-    entorno.push_back("QT_SCALE_FACTOR=" + std::to_string(pantalla.Escala));
-  FPrograma->Arranca(FServidor->Nombre(), entorno);
+  std::vector<std::string> propio = entorno;
+  if (FFactorQt != 1.0) propio.push_back("QT_SCALE_FACTOR=" + std::to_string(FFactorQt));
+  FPrograma->Arranca(FServidor->Nombre(), propio);
   FPrincipal = EsperaSinFoco(TituloPrincipal);
 }
 

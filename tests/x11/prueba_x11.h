@@ -42,6 +42,11 @@ class TPruebaX11 : public ::testing::Test {
   // Starts the program on the data file `datos` (nothing: no data file) and waits for its
   // main window to be shown.
   void Arranca(const std::optional<std::string>& datos, TPantallaDePrueba pantalla = {});
+  // The same in two steps, for a case that starts services on the X server before the
+  // program: `entorno` takes the place of the program's default settings of the same names.
+  void ArrancaServidorX(TPantallaDePrueba pantalla = {});
+  void ArrancaPrograma(const std::optional<std::string>& datos,
+                       const std::vector<std::string>& entorno = {});
 
   // Waits for the main window to have the keyboard focus.
   void EsperaPrincipal();
@@ -70,6 +75,7 @@ class TPruebaX11 : public ::testing::Test {
   std::unique_ptr<TProgramaOstrel> FPrograma;
   TVentana FPrincipal = 0;
   double FEscala = 1.0;
+  double FFactorQt = 1.0;  // QT_SCALE_FACTOR
 };
 
 // A cell of the grid in the main window's designed client coordinates.

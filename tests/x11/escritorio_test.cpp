@@ -1,0 +1,179 @@
+// The due alert as a desktop gives it, with the desktop's real services started by the case:
+// the notification arrives with what the box says and the notices themselves, its default
+// action brings the window forward, one sound plays, and a bus without a server (or with a
+// hung one) changes nothing of the box.
+
+#include "escritorio.h"
+
+#include <X11/keysym.h>
+
+#include <memory>
+
+#include "prueba_x11.h"
+
+namespace ostrel::x11 {
+namespace {
+
+constexpr TPlazo PlazoNotificacion = 20s;
+constexpr TPlazo PlazoSonido = 30s;
+
+const std::string DatosConDosEnElLimite =
+    Bytes({Aviso(22, 3, 2027, 5, 0, 0, "Cita <médico> & co"), Aviso(1, 6, 2027, 5, 0, 0, "Later"),
+           Aviso(25, 3, 2026, 10, 1, 3, "Due too")});
+
+class AvisoEscritorio : public TPruebaX11 {
+ protected:
+  void TearDown() override {
+    TPruebaX11::TearDown();
+    FNotificaciones.reset();
+    FSonido.reset();
+    FBus.reset();
+  }
+
+  void ArrancaBus() { FBus = std::make_unique<TBusSesion>(FTemporal, FSalida); }
+  void ArrancaNotificaciones() {
+    FNotificaciones = std::make_unique<TServidorNotificaciones>(*FBus, FServidor->Nombre(),
+                                                                OSTREL_ICONOS, FSalida);
+  }
+  void ArrancaSonido() { FSonido = std::make_unique<TServidorSonido>(FTemporal, FSalida); }
+  std::vector<std::string> Entorno() const {
+    std::vector<std::string> entorno;
+    if (FBus) entorno.push_back("DBUS_SESSION_BUS_ADDRESS=" + FBus->Direccion());
+    if (FSonido) entorno.push_back("PULSE_SERVER=" + FSonido->Direccion());
+    return entorno;
+  }
+
+  std::vector<TNotificacionRecibida> EsperaNotificaciones(std::size_t cuantas) {
+    std::vector<TNotificacionRecibida> recibidas;
+    EsperaQue([&] { return (recibidas = FNotificaciones->Recibidas()).size() >= cuantas; },
+              PlazoNotificacion);
+    return recibidas;
+  }
+
+  // The sounds recorded once the first one has ended and two seconds of silence followed it.
+  std::vector<TRafaga> EsperaSonidos() {
+    std::vector<TRafaga> rafagas;
+    EsperaQue(
+        [&] {
+          double fin = 0;
+          rafagas = FSonido->Rafagas(&fin);
+          return !rafagas.empty() && fin - (rafagas.back().Inicio + rafagas.back().Duracion) > 2;
+        },
+        PlazoSonido);
+    return rafagas;
+  }
+
+  void CierraLaCajaYTermina() {
+    FPantalla->Tecla(XK_Return);
+    EsperaQueSeCierre(TituloCaja);
+    EsperaPrincipal();
+    TerminaConElBoton();
+  }
+
+  // A bus without a notification server, or with one that hangs: the box comes as without a
+  // bus, with the X bell (no sound server either).
+  void SinServidorQueResponda(bool colgado) {
+    ArrancaServidorX();
+    ArrancaBus();
+    if (colgado) {
+      ArrancaNotificaciones();
+      FNotificaciones->Detiene();
+    }
+    ArrancaPrograma(DatosConDosEnElLimite, Entorno());
+    Espera(TituloCaja);
+    EXPECT_TRUE(EsperaQue([&] { return FPantalla->Pitidos() == 1; }, 20s))
+        << "the X bell, as without a bus";
+    if (colgado) {
+      // The notification was only waiting: it comes once the server answers again.
+      FNotificaciones->Continua();
+      const auto recibidas = EsperaNotificaciones(1);
+      ASSERT_EQ(recibidas.size(), 1u);
+      EXPECT_EQ(recibidas[0].Resumen, "Hay 2 avisos en el límite.");
+    }
+    CierraLaCajaYTermina();
+    EXPECT_EQ(FPantalla->Pitidos(), 1) << "only one beep";
+  }
+
+  std::unique_ptr<TBusSesion> FBus;
+  std::unique_ptr<TServidorNotificaciones> FNotificaciones;
+  std::unique_ptr<TServidorSonido> FSonido;
+};
+
+TEST_F(AvisoEscritorio, TheNotificationTellsTheDueNotices) {
+  ArrancaServidorX();
+  ArrancaBus();
+  ArrancaNotificaciones();
+  ArrancaPrograma(DatosConDosEnElLimite, Entorno());
+  Espera(TituloCaja);
+
+  const auto recibidas = EsperaNotificaciones(1);
+  ASSERT_EQ(recibidas.size(), 1u) << "one notification, read back from the server";
+  const TNotificacionRecibida& n = recibidas[0];
+  EXPECT_EQ(n.Aplicacion, "Ostrel");
+  EXPECT_EQ(n.Resumen, "Hay 2 avisos en el límite.") << "the box's own text";
+  EXPECT_EQ(n.Cuerpo, "22/03/2027  Cita <médico> & co\n25/03/2027  Due too")
+      << "the due notices: dates as the grid shows them (a repeat rolled forward), texts as typed";
+  EXPECT_EQ(n.Urgencia, "CRITICAL") << "it stays until the user reads it";
+  EXPECT_EQ(n.Entrada, "ostrel") << "the desktop entry";
+  EXPECT_EQ(n.Icono, std::string(OSTREL_ICONOS) + "/ostrel.png") << "the program's icon";
+
+  CierraLaCajaYTermina();
+  EXPECT_EQ(FNotificaciones->Recibidas().size(), 1u) << "nothing more at the end";
+  EXPECT_EQ(FPantalla->Pitidos(), 1) << "no sound server: the X bell, once";
+  EXPECT_EQ(Datos(), DatosConDosEnElLimite) << "nothing changed, nothing written";
+}
+
+// With a notification server that plays no sounds of its own, as this one.
+TEST_F(AvisoEscritorio, OneSoundPlaysThroughTheSoundServer) {
+  ArrancaServidorX();
+  ArrancaBus();
+  ArrancaNotificaciones();
+  ArrancaSonido();
+  ArrancaPrograma(DatosConDosEnElLimite, Entorno());
+  Espera(TituloCaja);
+
+  const auto sonidos = EsperaSonidos();
+  ASSERT_EQ(sonidos.size(), 1u) << "exactly one sound in the sound server's output";
+  EXPECT_GT(sonidos[0].Duracion, 1.0) << "the sound theme's alarm, not a click";
+  EXPECT_LT(sonidos[0].Duracion, 8.0) << "played once";
+  EXPECT_EQ(FPantalla->Pitidos(), 0) << "the sound played, so no X bell besides";
+  CierraLaCajaYTermina();
+}
+
+TEST_F(AvisoEscritorio, TheNotificationsActionBringsTheWindowForward) {
+  ArrancaServidorX();
+  ArrancaBus();
+  ArrancaNotificaciones();
+  ArrancaPrograma(DatosConDosEnElLimite, Entorno());
+  Espera(TituloCaja);
+  FPantalla->Tecla(XK_Return);
+  EsperaQueSeCierre(TituloCaja);
+  EsperaPrincipal();
+  ASSERT_EQ(EsperaNotificaciones(1).size(), 1u);
+
+  // The user goes to another program's window, over this one, and then to the notification.
+  const TVentana otra =
+      FPantalla->AbreOtraVentana("Otra", FPantalla->Marco(FPrincipal), !FServidor->ConGestor());
+  ASSERT_TRUE(EsperaQue([&] { return FPantalla->TieneFoco(otra); }, 20s))
+      << Vio(*FPantalla, "the other window never got the focus");
+  ASSERT_TRUE(EsperaQue([&] { return FPantalla->Encima(otra); }, 20s));
+  FNotificaciones->InvocaAccion();
+  ASSERT_TRUE(EsperaQue([&] { return FPantalla->Encima(FPrincipal); }, 20s))
+      << Vio(*FPantalla, "the main window did not come to the top");
+  // A window manager also makes it the active window. A bare server gives the focus only to
+  // a request newer than the last focus change, which the program cannot know.
+  if (FServidor->ConGestor()) {
+    EXPECT_TRUE(EsperaQue([&] { return FPantalla->TieneFoco(FPrincipal); }, 20s))
+        << Vio(*FPantalla, "the main window did not get the focus");
+  }
+  TerminaConElBoton();
+}
+
+TEST_F(AvisoEscritorio, ABusWithoutANotificationServerChangesNothing) {
+  SinServidorQueResponda(false);
+}
+
+TEST_F(AvisoEscritorio, AHungNotificationServerChangesNothing) { SinServidorQueResponda(true); }
+
+}  // namespace
+}  // namespace ostrel::x11
