@@ -33,7 +33,10 @@ constexpr DWORD AtributosConservados = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_H
 }
 [[noreturn]] void FallaUltimo() { Falla(::GetLastError()); }
 
-HANDLE Asa(const TFichero& fichero) { return reinterpret_cast<HANDLE>(fichero.Valor()); }
+// A handle is kept as the integer both systems' files share.
+HANDLE Asa(const TFichero& fichero) {
+  return reinterpret_cast<HANDLE>(fichero.Valor());  // NOLINT(performance-no-int-to-ptr)
+}
 TFichero Fichero(HANDLE asa) { return TFichero(reinterpret_cast<std::intptr_t>(asa)); }
 
 HANDLE Abre(const std::filesystem::path& ruta, DWORD acceso, DWORD compartido) {
