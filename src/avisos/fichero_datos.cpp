@@ -60,6 +60,11 @@ TReemplazo PorReemplazo(const std::filesystem::path& destino, TFichero& actual,
   const bool existe = actual.Valido();
   const std::filesystem::path carpeta = Carpeta(destino);
   const TNombreFichero prefijo = PrefijoTemporal(destino.filename().native());
+  // No new file could ever take the old one's place there, nor be removed again.
+  if (sistema::CarpetaSoloAnade(carpeta)) {
+    if (existe) return TReemplazo::PierdeIdentidad;
+    Falla(sistema::ErrorSinPermiso());
+  }
   std::filesystem::path temporal;
   TFichero nuevo;
   for (int intento = 0; !nuevo.Valido(); ++intento) {
@@ -86,8 +91,14 @@ TReemplazo PorReemplazo(const std::filesystem::path& destino, TFichero& actual,
     // Swapped rather than renamed over, where the file system can: until the folder is
     // flushed the old file stays under the temporary name, so a failure can put it back.
     bool intercambiado = false;
-    Paso(TPasoGuardado::Reemplazar,
-         [&] { return sistema::Reemplaza(temporal, destino, actual, intercambiado); });
+    if (const int error = Intenta(TPasoGuardado::Reemplazar, [&] {
+          return sistema::Reemplaza(temporal, destino, actual, intercambiado);
+        })) {
+      // A mount point cannot be replaced, but its file can be written.
+      if (!existe || !sistema::EsNoReemplazable(error)) Falla(error);
+      sistema::Borra(temporal);
+      return TReemplazo::PierdeIdentidad;
+    }
     reemplazado = true;
     if (const int error = Intenta(TPasoGuardado::VolcarCarpeta,
                                   [&] { return sistema::VuelcaCarpeta(carpeta, false); })) {
@@ -96,6 +107,16 @@ TReemplazo PorReemplazo(const std::filesystem::path& destino, TFichero& actual,
       else if (!existe)
         sistema::Borra(destino);
       sistema::VuelcaCarpeta(carpeta, false);
+      // Renamed over the old one, the new list is what the file holds now: say so, and
+      // let the list know its file, so that nothing looks changed by another program.
+      if (existe && !intercambiado) {
+        TEstado escrito;
+        const std::uint64_t suma = SumaBytes(bytes.data(), bytes.size());
+        throw TErrorNuevaSinConfirmar(sistema::Clasico(error),
+                                      sistema::EstadoDe(destino, escrito)
+                                          ? Huella(escrito, suma)
+                                          : THuella{true, bytes.size(), 0, suma});
+      }
       Falla(error);
     }
     if (intercambiado) sistema::Borra(temporal);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "aviso.h"
+#include "errores.h"
 
 namespace ostrel {
 
@@ -91,6 +92,23 @@ std::string BytesDe(const TAviso* origen, std::size_t n);
 
 // "El fichero de datos "…" no es un fichero normal sino …": the refusal of a FIFO, a device…
 std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view clase);
+
+// A save whose new file is already in place but not confirmed on disk (the folder's flush
+// failed after the new file was renamed over the old one): the file holds the new list.
+inline constexpr std::string_view TextoNuevaSinConfirmar =
+    "La lista nueva ya está en el fichero de datos, pero el sistema no ha confirmado que haya "
+    "llegado al disco: si el equipo se apagara ahora, podría volver la lista anterior";
+
+class TErrorNuevaSinConfirmar : public TErrorEntradaSalida {
+ public:
+  TErrorNuevaSinConfirmar(int codigo, const THuella& huella)
+      : TErrorEntradaSalida(codigo, TextoNuevaSinConfirmar), FHuella(huella) {}
+  // What the file now is: the new list.
+  const THuella& Huella() const { return FHuella; }
+
+ private:
+  THuella FHuella;
+};
 
 // The error of an in-place save that could not put the old file back: where the list is.
 std::string TextoCopiaGuardada(const std::filesystem::path& copia);

@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "errores.h"
@@ -74,6 +77,55 @@ bool CopiaAtributos(int origen, int destino) {
       return false;
   }
   return true;
+}
+
+// The names of the file's extended attributes, one after the other, each ended by a zero.
+bool NombresAtributos(int fd, std::vector<char>& nombres) {
+  for (;;) {
+    const ssize_t largo = ::flistxattr(fd, nullptr, 0);
+    if (largo < 0) return false;
+    nombres.resize(static_cast<std::size_t>(largo));
+    const ssize_t leido = ::flistxattr(fd, nombres.data(), nombres.size());
+    if (leido >= 0) {
+      nombres.resize(static_cast<std::size_t>(leido));
+      return true;
+    }
+    if (errno != ERANGE) return false;
+  }
+}
+
+// The access lists the new file got by itself and the old one lacks go: a folder's default
+// list gives one to every new file, which would replace the file's own rights. (Security
+// labels, which the system gives new files too, are the system's business.)
+bool QuitaAtributosAjenos(int origen, int destino) {
+  constexpr std::string_view Listas = "system.posix_acl_";
+  std::vector<char> propios, nuevos;
+  if (!NombresAtributos(destino, nuevos)) return errno == ENOTSUP;
+  if (!NombresAtributos(origen, propios)) return errno == ENOTSUP;
+  for (std::size_t i = 0; i < nuevos.size();) {
+    const std::string nombre(nuevos.data() + i);
+    i += nombre.size() + 1;
+    if (nombre.rfind(Listas, 0) != 0) continue;
+    bool lo_tenia = false;
+    for (std::size_t j = 0; j < propios.size() && !lo_tenia;) {
+      lo_tenia = nombre == propios.data() + j;
+      j += std::char_traits<char>::length(propios.data() + j) + 1;
+    }
+    if (!lo_tenia && ::fremovexattr(destino, nombre.c_str()) != 0 && errno != ENODATA) return false;
+  }
+  return true;
+}
+
+// chattr's flags the user sets on a file and a new file can take: no dump, no access times,
+// synchronous writes, no copy on write, compression. Append-only and immutable are not among
+// them (no save could replace such a file). A file system without them has none to keep.
+void CopiaBanderas(int origen, int destino) {
+  constexpr int Propias = FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL | FS_NOCOW_FL | FS_COMPR_FL;
+  int viejas = 0, nuevas = 0;
+  if (::ioctl(origen, FS_IOC_GETFLAGS, &viejas) != 0 || (viejas & Propias) == 0) return;
+  if (::ioctl(destino, FS_IOC_GETFLAGS, &nuevas) != 0) return;
+  const int juntas = nuevas | (viejas & Propias);
+  if (juntas != nuevas) ::ioctl(destino, FS_IOC_SETFLAGS, &juntas);
 }
 
 }  // namespace
@@ -224,10 +276,23 @@ int CreaNuevo(const std::filesystem::path& ruta, const TFichero&, TFichero& crea
   return creado.Valido() ? 0 : errno;
 }
 
+// The mode last: taking the old access list, or dropping an inherited one, sets the group bits.
 bool DaIdentidad(const TFichero& nuevo, const TFichero& actual) {
   struct stat datos {};
-  return ::fstat(Fd(actual), &datos) == 0 && ::fchown(Fd(nuevo), datos.st_uid, datos.st_gid) == 0 &&
-         ::fchmod(Fd(nuevo), datos.st_mode & 07777) == 0 && CopiaAtributos(Fd(actual), Fd(nuevo));
+  if (::fstat(Fd(actual), &datos) != 0 || ::fchown(Fd(nuevo), datos.st_uid, datos.st_gid) != 0 ||
+      !CopiaAtributos(Fd(actual), Fd(nuevo)) || !QuitaAtributosAjenos(Fd(actual), Fd(nuevo)))
+    return false;
+  CopiaBanderas(Fd(actual), Fd(nuevo));
+  return ::fchmod(Fd(nuevo), datos.st_mode & 07777) == 0;
+}
+
+bool EsNoReemplazable(int error) { return error == EBUSY; }
+
+bool CarpetaSoloAnade(const std::filesystem::path& carpeta) {
+  const TFichero dir(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  int banderas = 0;
+  return dir.Valido() && ::ioctl(Fd(dir), FS_IOC_GETFLAGS, &banderas) == 0 &&
+         (banderas & FS_APPEND_FL) != 0;
 }
 
 bool Reemplaza(const std::filesystem::path& temporal, const std::filesystem::path& destino,

@@ -77,8 +77,14 @@ bool Vuelca(const TFichero& fichero);
 // A new file of our own at ruta, for reading and writing, that takes what it can of the
 // identity of `modelo` (if valid) at once: 0, or the error number.
 int CreaNuevo(const std::filesystem::path& ruta, const TFichero& modelo, TFichero& creado);
-// The rest of the old file's identity onto the new one: owner, group, mode, attributes.
+// The rest of the old file's identity onto the new one: owner, group, mode, attributes (and
+// none it had not), the file's own flags.
 bool DaIdentidad(const TFichero& nuevo, const TFichero& actual);
+// A replace refused for where the file is, not for what it is (a mount point: EBUSY): the
+// file itself can still be rewritten in place.
+bool EsNoReemplazable(int error);
+// A folder where names can be added but never replaced or removed (chattr +a).
+bool CarpetaSoloAnade(const std::filesystem::path& carpeta);
 // The new file takes the old one's place (`actual`, which may be closed for it). Where the
 // system swaps them, *intercambiado is set and the old file stays at `temporal`.
 bool Reemplaza(const std::filesystem::path& temporal, const std::filesystem::path& destino,

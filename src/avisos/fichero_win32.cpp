@@ -243,6 +243,10 @@ int CreaNuevo(const std::filesystem::path& ruta, const TFichero& modelo, TFicher
 
 bool DaIdentidad(const TFichero&, const TFichero&) { return true; }
 
+bool EsNoReemplazable(int) { return false; }
+
+bool CarpetaSoloAnade(const std::filesystem::path&) { return false; }
+
 // ReplaceFileW keeps the old file's attributes, access list and alternate streams; it needs
 // the old file closed.
 bool Reemplaza(const std::filesystem::path& temporal, const std::filesystem::path& destino,

@@ -29,7 +29,14 @@ void TObjAvisos::Carga(const std::filesystem::path& ruta, TModoLectura modo) {
 
 void TObjAvisos::Guarda(const std::filesystem::path& ruta) {
   if (FGuardadoBloqueado) throw TErrorFicheroBloqueado(std::string(TextoFicheroBloqueado));
-  FHuella = EscribeFicheroDatos(ruta, FLista, FNumAvisos);
+  try {
+    FHuella = EscribeFicheroDatos(ruta, FLista, FNumAvisos);
+  } catch (const TErrorNuevaSinConfirmar& error) {
+    // The file holds these notices already: only its flush to disk is in doubt.
+    FHuella = error.Huella();
+    FModificado = false;
+    throw;
+  }
   FModificado = false;
 }
 

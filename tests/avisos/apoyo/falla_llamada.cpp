@@ -11,7 +11,8 @@
 //                         and the call is made as usual unless an error is also set
 //   OSTREL_FALLA_CUENTA   a file where, at a normal exit, the number of counted calls goes,
 //                         so that a test can then kill at each of them in turn
-// Without OSTREL_FALLA_ERRNO and OSTREL_FALLA_MATA it only counts.
+// Without OSTREL_FALLA_ERRNO and OSTREL_FALLA_MATA it only counts. A second call can be made to
+// fail at the same time with the same names ending in 2 (OSTREL_FALLA_LLAMADA2, ...).
 
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
@@ -85,10 +86,16 @@ int LeeError(const char* texto) {
   return std::atoi(texto);
 }
 
-TConfiguracion Lee() {
+const char* Variable(const char* nombre, const char* sufijo) {
+  char completo[64];
+  std::snprintf(completo, sizeof completo, "%s%s", nombre, sufijo);
+  return std::getenv(completo);
+}
+
+TConfiguracion Lee(const char* sufijo) {
   TConfiguracion c;
-  c.Llamada = std::getenv("OSTREL_FALLA_LLAMADA");
-  c.Ruta = std::getenv("OSTREL_FALLA_RUTA");
+  c.Llamada = Variable("OSTREL_FALLA_LLAMADA", sufijo);
+  c.Ruta = Variable("OSTREL_FALLA_RUTA", sufijo);
   if (c.Ruta) {
     c.LargoRuta = std::strlen(c.Ruta);
     if (c.LargoRuta > 0 && c.Ruta[c.LargoRuta - 1] == '*') {
@@ -96,20 +103,22 @@ TConfiguracion Lee() {
       --c.LargoRuta;
     }
   }
-  if (const char* vez = std::getenv("OSTREL_FALLA_VEZ")) c.Vez = std::atol(vez);
-  c.Error = LeeError(std::getenv("OSTREL_FALLA_ERRNO"));
-  c.Mata = std::getenv("OSTREL_FALLA_MATA") != nullptr;
-  c.Para = std::getenv("OSTREL_FALLA_PARA") != nullptr;
-  c.Cuenta = std::getenv("OSTREL_FALLA_CUENTA");
+  if (const char* vez = Variable("OSTREL_FALLA_VEZ", sufijo)) c.Vez = std::atol(vez);
+  c.Error = LeeError(Variable("OSTREL_FALLA_ERRNO", sufijo));
+  c.Mata = Variable("OSTREL_FALLA_MATA", sufijo) != nullptr;
+  c.Para = Variable("OSTREL_FALLA_PARA", sufijo) != nullptr;
+  c.Cuenta = Variable("OSTREL_FALLA_CUENTA", sufijo);
   return c;
 }
 
-const TConfiguracion& Configuracion() {
-  static const TConfiguracion c = Lee();
-  return c;
+constexpr int Configuraciones = 2;
+
+const TConfiguracion& Configuracion(int i) {
+  static const TConfiguracion c[Configuraciones] = {Lee(""), Lee("2")};
+  return c[i];
 }
 
-std::atomic<long> Contadas{0};
+std::atomic<long> Contadas[Configuraciones] = {};
 
 // The path behind a descriptor, through raw system calls so that nothing here is counted.
 bool RutaDeDescriptor(int fd, char* ruta, std::size_t tamano) {
@@ -142,30 +151,36 @@ bool RutaEn(int carpeta, const char* nombre, char* ruta, std::size_t tamano) {
   return Une(ruta, tamano, base, nombre);
 }
 
-bool CoincideRuta(const char* ruta) {
-  const TConfiguracion& c = Configuracion();
+bool CoincideRuta(const TConfiguracion& c, const char* ruta) {
   if (!c.Ruta) return true;
   if (!ruta) return false;
   if (c.Prefijo) return std::strncmp(ruta, c.Ruta, c.LargoRuta) == 0;
   return std::strcmp(ruta, c.Ruta) == 0;
 }
 
-// Whether this call is the chosen one: then errno is set (or the process is dead).
 template <class FRuta>
-bool Falla(const char* llamada, FRuta&& ruta) {
-  const TConfiguracion& c = Configuracion();
+bool FallaSegun(int i, const char* llamada, FRuta& ruta) {
+  const TConfiguracion& c = Configuracion(i);
   if (!c.Llamada || std::strcmp(c.Llamada, llamada) != 0) return false;
   if (c.Ruta) {
     char texto[4096];
-    if (!ruta(texto, sizeof texto) || !CoincideRuta(texto)) return false;
+    if (!ruta(texto, sizeof texto) || !CoincideRuta(c, texto)) return false;
   }
-  const long n = ++Contadas;
+  const long n = ++Contadas[i];
   if (c.Vez > 0 && n != c.Vez) return false;
   if (c.Mata) ::syscall(SYS_kill, ::syscall(SYS_getpid), SIGKILL);
   if (c.Para) ::syscall(SYS_kill, ::syscall(SYS_getpid), SIGSTOP);
   if (c.Error == 0) return false;
   errno = c.Error;
   return true;
+}
+
+// Whether this call is the chosen one: then errno is set (or the process is dead).
+template <class FRuta>
+bool Falla(const char* llamada, FRuta&& ruta) {
+  for (int i = 0; i < Configuraciones; ++i)
+    if (FallaSegun(i, llamada, ruta)) return true;
+  return false;
 }
 
 bool FallaRuta(const char* llamada, const char* nombre) {
@@ -193,11 +208,13 @@ F Real(const char* nombre) {
 
 struct TAlSalir {
   ~TAlSalir() {
-    const TConfiguracion& c = Configuracion();
-    if (!c.Cuenta) return;
-    if (FILE* f = std::fopen(c.Cuenta, "w")) {
-      std::fprintf(f, "%ld\n", Contadas.load());
-      std::fclose(f);
+    for (int i = 0; i < Configuraciones; ++i) {
+      const TConfiguracion& c = Configuracion(i);
+      if (!c.Cuenta) continue;
+      if (FILE* f = std::fopen(c.Cuenta, "w")) {
+        std::fprintf(f, "%ld\n", Contadas[i].load());
+        std::fclose(f);
+      }
     }
   }
 } AlSalir;

@@ -7,10 +7,11 @@
 //     borra:N         the notice of row N
 //     guarda          the save that Terminar makes
 //     cambiado        whether the file changed behind the list's back
+//     pendiente       whether the list still has changes to save
 //     espera          says "esperando" and holds the list until its input ends
 //
-// One line per step on the standard output; the first says what opening found. Exit status:
-// 0 every step went through, 1 one failed (the rest are not run), 2 a wrong call.
+// One line per step on the standard output; the first says what opening found. Every step is
+// run; exit status 0 when all went through, 1 when one failed, 2 for a wrong call.
 
 #include <chrono>
 #include <cstdio>
@@ -62,6 +63,10 @@ bool Paso(TListaAvisos& lista, std::string_view orden) {
     Dice(std::string("cambiado=") + (lista.CambiadoFuera() ? "1" : "0"));
     return true;
   }
+  if (orden == "pendiente") {
+    Dice(std::string("pendiente=") + (lista.NecesitaGuardar() ? "1" : "0"));
+    return true;
+  }
   if (orden == "espera") {
     Dice("esperando");
     std::string linea;
@@ -89,7 +94,8 @@ int main(int argc, char** argv) {
        " avisos=" + std::to_string(lista.NumAvisos()));
   if (!apertura.Cargada) Dice("error-apertura: " + apertura.Error);
   if (apertura.OtroPrograma) Dice("bloquea: " + apertura.ProgramaQueBloquea);
+  int estado = 0;
   for (int i = 2; i < argc; ++i)
-    if (!Paso(lista, argv[i])) return 1;
-  return 0;
+    if (!Paso(lista, argv[i])) estado = 1;
+  return estado;
 }

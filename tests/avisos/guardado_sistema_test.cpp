@@ -1,0 +1,237 @@
+// A save on the file systems users have: a folder whose default access list would replace the
+// file's rights, file attributes of chattr, an append-only folder, a data file that is a bind
+// mount, a file system that cannot swap two names and a folder flush that fails.
+
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/acl.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "avisos/errores.h"
+#include "avisos/fichero_datos.h"
+#include "avisos/obj_avisos.h"
+#include "carpeta_temporal.h"
+#include "proceso.h"
+#include "prueba_fichero.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using prueba::AvisoMarcado;
+using prueba::Bytes;
+
+bool EsRoot() { return ::geteuid() == 0; }
+
+// The access list as text, the mode's bits folded in ("user::rw-,group::rw-,other::---").
+std::string Acl(const fs::path& ruta) {
+  acl_t acl = ::acl_get_file(ruta.c_str(), ACL_TYPE_ACCESS);
+  if (!acl) return "?";
+  char* texto = ::acl_to_any_text(acl, nullptr, ',', 0);
+  std::string resultado = texto ? texto : "?";
+  ::acl_free(texto);
+  ::acl_free(acl);
+  return resultado;
+}
+
+void PonAcl(const fs::path& ruta, acl_type_t tipo, const char* texto) {
+  acl_t acl = ::acl_from_text(texto);
+  ASSERT_NE(acl, nullptr) << texto;
+  ASSERT_EQ(::acl_set_file(ruta.c_str(), tipo, acl), 0) << std::strerror(errno);
+  ::acl_free(acl);
+}
+
+unsigned Modo(const fs::path& ruta) {
+  struct stat datos {};
+  ::stat(ruta.c_str(), &datos);
+  return datos.st_mode & 07777;
+}
+
+// chattr's flags of a file or folder; false where the file system has none.
+bool LeeBanderas(const fs::path& ruta, int& banderas) {
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool hecho = ::ioctl(fd, FS_IOC_GETFLAGS, &banderas) == 0;
+  ::close(fd);
+  return hecho;
+}
+bool PonBanderas(const fs::path& ruta, int banderas) {
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool hecho = ::ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
+  ::close(fd);
+  return hecho;
+}
+
+class GuardadoSistema : public prueba::TPruebaFichero {
+ protected:
+  // Loads the two records, adds a third and saves: the bytes that must now be in the file.
+  std::string CambiaYGuarda(const fs::path& ruta) {
+    avisos->Carga(ruta);
+    avisos->Anade(AvisoMarcado(3));
+    avisos->Guarda(ruta);
+    return antiguo + Bytes(AvisoMarcado(3));
+  }
+};
+
+// A folder's default list is inherited by every new file: after the save the file must have
+// the old one's own list and mode again, none when it had none.
+TEST_F(GuardadoSistema, AFoldersDefaultAccessListNeverReplacesTheFilesRights) {
+  struct {
+    const char* caso;
+    unsigned modo;
+    const char* propia;  // the file's own list; nullptr: none beyond its mode
+  } casos[] = {
+      {"no list of its own", 0660, nullptr},
+      {"a list of its own", 0640, "u::rw-,u:23456:rw-,g::r--,m::rw-,o::---"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    prueba::EscribeBytes(fichero, antiguo);
+    ::chmod(fichero.c_str(), caso.modo);
+    ::acl_delete_def_file(carpeta.Ruta().c_str());
+    if (caso.propia) PonAcl(fichero, ACL_TYPE_ACCESS, caso.propia);
+    const std::string antes = Acl(fichero);
+    const unsigned modo = Modo(fichero);
+    PonAcl(carpeta.Ruta(), ACL_TYPE_DEFAULT, "u::rwx,u:12345:r--,g::---,m::rwx,o::---");
+    const std::string nuevos = CambiaYGuarda(fichero);
+    EXPECT_EQ(prueba::LeeBytes(fichero), nuevos);
+    EXPECT_EQ(Acl(fichero), antes);
+    EXPECT_EQ(Modo(fichero), modo);
+    EXPECT_EQ(FicherosEnCarpeta(), 1u) << NombresEnCarpeta();
+  }
+}
+
+// nodump (+d) and noatime (+A) are the user's choice for the file: a new file keeps them.
+TEST_F(GuardadoSistema, ChattrFlagsOfTheFileSurviveASave) {
+  int banderas = 0;
+  if (!LeeBanderas(fichero, banderas) ||
+      !PonBanderas(fichero, banderas | FS_NODUMP_FL | FS_NOATIME_FL))
+    GTEST_SKIP() << "this file system keeps no chattr flags";
+  CambiaYGuarda(fichero);
+  int despues = 0;
+  ASSERT_TRUE(LeeBanderas(fichero, despues));
+  EXPECT_EQ(despues & (FS_NODUMP_FL | FS_NOATIME_FL), FS_NODUMP_FL | FS_NOATIME_FL);
+}
+
+// In an append-only folder (chattr +a) nothing can be renamed over or removed: the new file
+// could never take the old one's place, nor go. The save is made in place, and leaves nothing.
+TEST_F(GuardadoSistema, AnAppendOnlyFolderIsSavedInPlaceAndGetsNoLeftOvers) {
+  if (!EsRoot()) GTEST_SKIP() << "chattr +a needs root";
+  int banderas = 0;
+  if (!LeeBanderas(carpeta.Ruta(), banderas) ||
+      !PonBanderas(carpeta.Ruta(), banderas | FS_APPEND_FL))
+    GTEST_SKIP() << "this file system has no append-only folders";
+  struct TQuita {
+    fs::path ruta;
+    int banderas;
+    ~TQuita() { PonBanderas(ruta, banderas); }
+  } quita{carpeta.Ruta(), banderas};
+  for (int vez = 0; vez < 3; ++vez) {
+    SCOPED_TRACE(vez);
+    avisos->Carga(fichero);
+    avisos->Anade(AvisoMarcado(static_cast<unsigned char>(10 + vez)));
+    EXPECT_EQ(Codigo([&] { avisos->Guarda(fichero); }), 0);
+    EXPECT_EQ(FicherosEnCarpeta(), 1u) << NombresEnCarpeta();
+  }
+  EXPECT_EQ(prueba::LeeBytes(fichero).size(), 5 * ostrel::TamanoAviso);
+}
+
+// A data file bind-mounted over another (a container's -v file:file, BindPaths=): nothing can
+// be renamed onto a mount point. The save goes in place, into the file the user mounted.
+TEST_F(GuardadoSistema, ABindMountedDataFileIsSavedInPlace) {
+  if (!EsRoot()) GTEST_SKIP() << "mounting needs root";
+  prueba::TCarpetaTemporal fuera;
+  const fs::path origen = fuera / "montado.DAT";
+  prueba::EscribeBytes(origen, antiguo);
+  const std::string nuevos = antiguo + Bytes(AvisoMarcado(3));
+  // In a mount namespace of its own, which takes the mount with it when the child ends.
+  const pid_t hijo = ::fork();
+  if (hijo == 0) {
+    int codigo = 10;
+    try {
+      if (::unshare(CLONE_NEWNS) != 0 ||
+          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        ::_exit(77);
+      if (::mount(origen.c_str(), fichero.c_str(), nullptr, MS_BIND, nullptr) != 0) ::_exit(78);
+      ostrel::TObjAvisos lista;
+      lista.Inicializa(ostrel::MaxAvisos);
+      lista.Carga(fichero);
+      lista.Anade(AvisoMarcado(3));
+      try {
+        lista.Guarda(fichero);
+        codigo = prueba::LeeBytes(fichero) == nuevos ? 0 : 2;
+      } catch (const ostrel::TErrorEntradaSalida& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        codigo = 3;
+      }
+    } catch (...) {
+    }
+    ::_exit(codigo);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  ASSERT_TRUE(WIFEXITED(estado));
+  if (WEXITSTATUS(estado) == 77 || WEXITSTATUS(estado) == 78) GTEST_SKIP() << "no bind mounts here";
+  EXPECT_EQ(WEXITSTATUS(estado), 0);
+  EXPECT_TRUE(prueba::LeeBytes(origen) == nuevos);
+  EXPECT_TRUE(prueba::LeeBytes(fichero) == antiguo);  // the file under the mount, untouched
+}
+
+// Without RENAME_EXCHANGE (exfat through FUSE answers EINVAL) the new file is renamed over the
+// old one; should the folder flush then fail, the file already holds the new list. The
+// message says so, and the list is not "changed by another program" at the next Terminar.
+TEST_F(GuardadoSistema, AFailedFolderFlushAfterARenameSaysTheNewListIsInTheFile) {
+  struct {
+    const char* caso;
+    bool intercambio;  // whether the file system swaps names
+    bool nuevaEnFichero;
+  } casos[] = {{"without RENAME_EXCHANGE", false, true}, {"with it", true, false}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    prueba::EscribeBytes(fichero, antiguo);
+    prueba::TOrden orden;
+    orden.Argumentos = {prueba::ProgramaLista().string(),
+                        fichero.string(),
+                        "inserta:nuevo",
+                        "guarda",
+                        "cambiado",
+                        "pendiente"};
+    orden.Entorno = prueba::EntornoFalla({"fsync", "EIO", 0, carpeta.Ruta().string()});
+    orden.Entorno.push_back({"XDG_DATA_HOME", usuario.Ruta().string()});
+    if (!caso.intercambio) {
+      // The library fails one call only: renameat2 goes through a second copy of it.
+      orden.Entorno.push_back({"OSTREL_FALLA_LLAMADA2", "renameat2"});
+      orden.Entorno.push_back({"OSTREL_FALLA_ERRNO2", "EINVAL"});
+    }
+    const prueba::TResultado resultado = prueba::Ejecuta(orden);
+    ASSERT_FALSE(resultado.Plazo);
+    const std::string queda = prueba::LeeBytes(fichero);
+    if (caso.nuevaEnFichero) {
+      EXPECT_EQ(queda.size(), 3 * ostrel::TamanoAviso);
+      EXPECT_NE(resultado.Salida.find("error-guardado 1005: I/O error 1005. " +
+                                      std::string(ostrel::TextoNuevaSinConfirmar)),
+                std::string::npos)
+          << resultado.Salida;
+      EXPECT_NE(resultado.Salida.find("cambiado=0"), std::string::npos) << resultado.Salida;
+      EXPECT_NE(resultado.Salida.find("pendiente=0"), std::string::npos) << resultado.Salida;
+    } else {
+      EXPECT_EQ(queda, antiguo);
+      EXPECT_NE(resultado.Salida.find("error-guardado 1005: I/O error 1005\n"), std::string::npos)
+          << resultado.Salida;
+      EXPECT_NE(resultado.Salida.find("pendiente=1"), std::string::npos) << resultado.Salida;
+    }
+  }
+}
+
+}  // namespace
