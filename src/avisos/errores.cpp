@@ -8,7 +8,7 @@ TErrorEntradaSalida::TErrorEntradaSalida(int codigo)
     : TError(MensajeEntradaSalida(codigo)), FCodigo(codigo) {}
 
 TErrorEntradaSalida::TErrorEntradaSalida(int codigo, std::string_view mas)
-    : TError(MensajeEntradaSalida(codigo) + ". " + std::string(mas)), FCodigo(codigo) {}
+    : TError(ConTextoDelSistema(mas, MensajeEntradaSalida(codigo))), FCodigo(codigo) {}
 
 TErrorFecha::TErrorFecha() : TError(std::string(TextoErrorFecha)) {}
 
@@ -31,6 +31,10 @@ std::string MensajeEntradaSalida(int codigo) {
     default:
       return "I/O error " + std::to_string(codigo);
   }
+}
+
+std::string ConTextoDelSistema(std::string_view frase, std::string_view sistema) {
+  return std::string(frase) + ". Error del sistema: " + std::string(sistema);
 }
 
 std::string TextoCajaError(std::string_view mensaje) {

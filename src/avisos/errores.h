@@ -17,7 +17,7 @@ class TError : public std::runtime_error {
 class TErrorEntradaSalida : public TError {
  public:
   explicit TErrorEntradaSalida(int codigo);
-  // The code's message, then more that the user needs to know ("…; la lista está en …").
+  // What the user needs to know first, then the code's message (ConTextoDelSistema).
   TErrorEntradaSalida(int codigo, std::string_view mas);
   int Codigo() const noexcept { return FCodigo; }
 
@@ -41,10 +41,14 @@ inline constexpr std::string_view TextoErrorFecha = "Invalid argument to date en
 inline constexpr std::string_view TextoDemasiadosAvisos =
     "El fichero de datos tiene más de 150 avisos y no se ha cargado; no se escribirá sobre él";
 inline constexpr std::string_view TextoFicheroBloqueado =
-    "El fichero de datos no se pudo leer; para no perder sus avisos, no se guardará ningún cambio";
+    "El fichero de datos no se ha cargado; para no perder sus avisos, no se guardará ningún cambio";
 
 // "File not found", "I/O error 32", ...
 std::string MensajeEntradaSalida(int codigo);
+
+// A sentence of ours, then the system's text that goes with it:
+// "El fichero … está en …. Error del sistema: Disk full".
+std::string ConTextoDelSistema(std::string_view frase, std::string_view sistema);
 
 // The error box's text: a full stop is added unless the last character is "." or below it.
 std::string TextoCajaError(std::string_view mensaje);

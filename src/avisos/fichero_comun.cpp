@@ -46,7 +46,8 @@ std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view
 
 std::string TextoCopiaGuardada(const std::filesystem::path& copia) {
   const auto texto = copia.u8string();
-  return "El fichero de datos puede haber quedado incompleto; la lista entera está en \"" +
+  return "El fichero de datos puede haber quedado incompleto; la lista de avisos entera está en la "
+         "copia de seguridad \"" +
          std::string(texto.begin(), texto.end()) + "\" y se repondrá al volver a abrir el programa";
 }
 

@@ -86,7 +86,7 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
     // The classic code alone ("Invalid filename", "File access denied") would not say what
     // is in the way of a path that cannot be followed.
     if (const std::string obstaculo = ObstaculoRuta(FFicheroDatos); !obstaculo.empty())
-      apertura.Error += ". " + obstaculo;
+      apertura.Error = ConTextoDelSistema(obstaculo, apertura.Error);
     return apertura;
   }
   const TFecha hoy = FReloj();

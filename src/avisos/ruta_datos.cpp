@@ -144,7 +144,7 @@ std::string CompruebaCarpetaDatos(const fs::path& fichero) {
   if (!error) return {};
   return "No se puede crear la carpeta de datos " + Entre(usuario) + ": " +
          PorQueNoSeCrea(fallida, error) +
-         ". La lista no se ha cargado y no se guardará ningún cambio";
+         ". La lista de avisos no se ha cargado y no se guardará ningún cambio";
 }
 
 std::string ObstaculoRuta(const fs::path& ruta) {

@@ -60,9 +60,9 @@ std::string Utf8(const std::filesystem::path& ruta) {
 
 std::string TextoOtraCopiaAbierta(const std::filesystem::path& fichero) {
   return UneMensaje(
-      "Otra copia de Ostrel ya tiene abierta la lista de avisos \"" + Utf8(fichero) + "\".",
-      "Esta copia la abre solo para consultar: aquí no se puede insertar, borrar "
-      "ni guardar.");
+      "Otra copia de Ostrel ya tiene abierto el fichero de datos \"" + Utf8(fichero) + "\".",
+      "Esta copia abre la lista de avisos solo para consultar: aquí no se puede insertar, "
+      "modificar, borrar ni guardar.");
 }
 
 std::string TextoOtroProgramaBloquea(const std::filesystem::path& fichero,
@@ -72,20 +72,28 @@ std::string TextoOtroProgramaBloquea(const std::filesystem::path& fichero,
                          "en una carpeta de red, en otro),"
                        : "Otro programa, que no es Ostrel (" + programa + "),";
   return UneMensaje(quien + " tiene bloqueado el fichero de datos \"" + Utf8(fichero) + "\".",
-                    "Esta copia abre la lista solo para consultar: aquí no se puede insertar, "
-                    "borrar ni guardar. Cierre ese programa y vuelva a abrir Ostrel para "
-                    "cambiar la lista.");
+                    "Esta copia abre la lista de avisos solo para consultar: aquí no se puede "
+                    "insertar, modificar, borrar ni guardar. Cierre ese programa y vuelva a abrir "
+                    "Ostrel para cambiar la lista.");
 }
 
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero) {
-  return "El último guardado de la lista de avisos \"" + Utf8(fichero) +
-         "\" quedó a medias; se ha terminado ahora con la copia que lo guardaba entero.";
+  return "El último guardado del fichero de datos \"" + Utf8(fichero) +
+         "\" quedó a medias; se ha terminado ahora con la copia de seguridad que lo guardaba "
+         "entero.";
+}
+
+std::string TextoNoCargado(const std::filesystem::path& fichero) {
+  return "El fichero de datos \"" + Utf8(fichero) +
+         "\" no se ha cargado, como se dijo al abrir Ostrel, y no se escribirá sobre él: aquí "
+         "solo se puede consultar.";
 }
 
 std::string TextoCambiadoFuera(const std::filesystem::path& fichero) {
-  std::string opciones = "Sobrescribir: se guarda esta lista y se pierden los cambios del otro.";
+  std::string opciones =
+      "Sobrescribir: se guarda esta lista de avisos y se pierden los cambios del otro programa.";
   opciones += SaltoMensaje;
-  opciones += "Conservar la otra: se termina sin guardar y se pierden los cambios hechos aquí.";
+  opciones += "Conservar el fichero: se termina sin guardar y se pierden los cambios hechos aquí.";
   opciones += SaltoMensaje;
   opciones += "Cancelar: no se guarda nada y el programa sigue abierto.";
   return UneMensaje("El fichero de datos \"" + Utf8(fichero) +

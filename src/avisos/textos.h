@@ -52,6 +52,8 @@ inline constexpr std::string_view TextoLlenoSegundo = "Amplie el máximo de avis
 inline constexpr std::string_view TituloAplicacion = "Ostrel";
 inline constexpr std::string_view TituloConfirmacion = "Confirmar";  // the delete question's
 inline constexpr std::string_view TextoPreguntaGuardar = "¿Guardar los cambios?";
+// An error that is none of the program's own.
+inline constexpr std::string_view TextoErrorDesconocido = "Error desconocido";
 
 // A second running copy on the same list.
 std::string TextoOtraCopiaAbierta(const std::filesystem::path& fichero);
@@ -69,12 +71,15 @@ inline constexpr std::string_view TextoOtroPrograma =
 inline constexpr std::string_view TextoOtroProgramaNoGuarda =
     "Otro programa tiene bloqueado el fichero de datos: esta copia no lo guarda";
 
-// A save that a crash had cut short, completed at the start from its copy.
+// A save that a crash had cut short, completed at the start from its safety copy.
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero);
+
+// A change asked of a list whose data file was not loaded (unreadable, or refused).
+std::string TextoNoCargado(const std::filesystem::path& fichero);
 
 // The data file changed behind the program's back; the question's buttons.
 std::string TextoCambiadoFuera(const std::filesystem::path& fichero);
 inline constexpr std::string_view TextoSobrescribir = "Sobrescribir";
-inline constexpr std::string_view TextoConservarOtra = "Conservar la otra";
+inline constexpr std::string_view TextoConservarFichero = "Conservar el fichero";
 
 }  // namespace ostrel

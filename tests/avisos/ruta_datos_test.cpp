@@ -273,7 +273,8 @@ TEST(RutaDatos, APerUserFolderThatCannotBeMadeIsToldAtTheStartAndBarsEverySave) 
     EXPECT_EQ(abierta.Apertura.Error, "No se puede crear la carpeta de datos " +
                                           Entre(i.datosUsuario / TInstalacion::Subcarpeta) + ": " +
                                           caso.porque(i) +
-                                          ". La lista no se ha cargado y no se guardará ningún "
+                                          ". La lista de avisos no se ha cargado y no se "
+                                          "guardará ningún "
                                           "cambio");
     EXPECT_EQ(abierta.Insertar, ostrel::TNegativa::Bloqueada);
     EXPECT_TRUE(abierta.GuardaRefusado);
@@ -290,7 +291,8 @@ TEST(RutaDatos, APerUserFolderInAFolderTheUserMayNotWriteSaysSo) {
   const std::string esperado = "No se puede crear la carpeta de datos " +
                                Entre(i.datosUsuario / "ostrel") +
                                ": no hay permiso para crearla en " + Entre(i.datosUsuario) +
-                               ". La lista no se ha cargado y no se guardará ningún cambio";
+                               ". La lista de avisos no se ha cargado y no se guardará ningún "
+                               "cambio";
   EXPECT_EQ(prueba::EnProcesoSinPrivilegios([&] {
               const TAbierta abierta = AbreComoElPrograma(RutaDatos(i.programa));
               if (abierta.Apertura.Error != esperado) {
@@ -310,18 +312,18 @@ TEST(RutaDatos, ALoopOfLinksOrAFolderThatMayNotBeEnteredIsSaidAsSuch) {
   fs::create_symlink(carpeta / "otro.DAT", bucle);
   fs::create_symlink(bucle, carpeta / "otro.DAT");
   const TAbierta abierta = AbreComoElPrograma(bucle);
-  EXPECT_EQ(abierta.Apertura.Error,
-            "Invalid filename. El fichero de datos " + Entre(bucle) +
-                " es un bucle de enlaces simbólicos: ninguno lleva a un fichero");
+  EXPECT_EQ(abierta.Apertura.Error, "El fichero de datos " + Entre(bucle) +
+                                        " es un bucle de enlaces simbólicos: ninguno lleva a un "
+                                        "fichero. Error del sistema: Invalid filename");
 
   const fs::path cerrada = carpeta / "cerrada";
   fs::create_directory(cerrada);
   prueba::EscribeBytes(cerrada / "Ostrel.DAT", "");
   fs::permissions(cerrada, fs::perms::owner_all);
-  const std::string esperado = "File access denied. El fichero de datos " +
-                               Entre(cerrada / "Ostrel.DAT") +
+  const std::string esperado = "El fichero de datos " + Entre(cerrada / "Ostrel.DAT") +
                                " no se puede abrir: no hay permiso para entrar en la carpeta " +
-                               Entre(cerrada) + ", que lleva a él";
+                               Entre(cerrada) +
+                               ", que lleva a él. Error del sistema: File access denied";
   EXPECT_EQ(prueba::EnProcesoSinPrivilegios([&] {
               const TAbierta dentro = AbreComoElPrograma(cerrada / "Ostrel.DAT");
               if (dentro.Apertura.Error != esperado) {

@@ -60,11 +60,11 @@ comprueba("${CARPETA}/ilegible.DAT" "File access denied.")
 # Never "no existe" for a file that may well exist: the same words as the program's window.
 file(CREATE_LINK "${CARPETA}/b.DAT" "${CARPETA}/a.DAT" SYMBOLIC)
 file(CREATE_LINK "${CARPETA}/a.DAT" "${CARPETA}/b.DAT" SYMBOLIC)
-comprueba("${CARPETA}/a.DAT" "Invalid filename. El fichero de datos \"${CARPETA}/a.DAT\" es un bucle de enlaces simbólicos: ninguno lleva a un fichero." SIN_LEER)
+comprueba("${CARPETA}/a.DAT" "El fichero de datos \"${CARPETA}/a.DAT\" es un bucle de enlaces simbólicos: ninguno lleva a un fichero. Error del sistema: Invalid filename." SIN_LEER)
 file(MAKE_DIRECTORY "${CARPETA}/cerrada")
 file(WRITE "${CARPETA}/cerrada/Ostrel.DAT" "${uno}")
 file(CHMOD "${CARPETA}/cerrada" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-comprueba("${CARPETA}/cerrada/Ostrel.DAT" "File access denied. El fichero de datos \"${CARPETA}/cerrada/Ostrel.DAT\" no se puede abrir: no hay permiso para entrar en la carpeta \"${CARPETA}/cerrada\", que lleva a él." SIN_LEER)
+comprueba("${CARPETA}/cerrada/Ostrel.DAT" "El fichero de datos \"${CARPETA}/cerrada/Ostrel.DAT\" no se puede abrir: no hay permiso para entrar en la carpeta \"${CARPETA}/cerrada\", que lleva a él. Error del sistema: File access denied." SIN_LEER)
 
 file(REMOVE_RECURSE "${CARPETA}")
 if(fallos)

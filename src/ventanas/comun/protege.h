@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "avisos/textos.h"
 #include "caja_error.h"
 
 namespace ostrel {
@@ -16,7 +17,7 @@ void Protege(F&& cuerpo) noexcept {
   } catch (const std::exception& error) {
     MuestraCajaError(error.what());
   } catch (...) {
-    MuestraCajaError("Error desconocido");
+    MuestraCajaError(TextoErrorDesconocido);
   }
 }
 

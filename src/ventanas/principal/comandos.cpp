@@ -19,7 +19,7 @@ void TfrmPrgOstrel::MuestraNegativa(TNegativa negativa) {
       Mensaje(TextoLlenoPrimero, TextoLlenoSegundo);
       break;
     case TNegativa::Bloqueada:
-      Mensaje(TextoCajaError(TextoFicheroBloqueado));
+      Mensaje(TextoNoCargado(FLista.FicheroDatos()));
       break;
     case TNegativa::OtraCopia:
       Mensaje(TextoOtraCopia);

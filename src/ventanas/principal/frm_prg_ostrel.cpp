@@ -238,7 +238,7 @@ bool TfrmPrgOstrel::Guarda() {
     caja.Icono = QMessageBox::Warning;
     caja.Texto = TextoCambiadoFuera(FLista.FicheroDatos());
     caja.Botones = {TBotonCaja::Propio(TextoSobrescribir, QMessageBox::DestructiveRole),
-                    TBotonCaja::Propio(TextoConservarOtra, QMessageBox::RejectRole),
+                    TBotonCaja::Propio(TextoConservarFichero, QMessageBox::RejectRole),
                     TBotonCaja::De(QMessageBox::Cancel)};
     caja.PorDefecto = caja.Escape = Cancelar;
     caja.Propietario = this;

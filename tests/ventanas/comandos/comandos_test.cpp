@@ -17,10 +17,12 @@
 #include "avisos/errores.h"
 #include "avisos/fecha.h"
 #include "avisos/rejilla.h"
+#include "avisos/textos.h"
 #include "controles.h"
 #include "espera.h"
 #include "modal.h"
 #include "persona.h"
+#include "ventanas/comun/qtexto.h"
 #include "ventanas/dialogo/calendario.h"
 #include "ventanas/dialogo/campo_numero.h"
 #include "ventanas/dialogo/frm_avisos.h"
@@ -594,7 +596,7 @@ TEST_F(Comandos, AfterAFailedLoadChangesAreRefused) {
         texto = TextoDeCaja(caja);
         PulsaBoton(caja, "OK");
       });
-  EXPECT_TRUE(texto.startsWith("El fichero de datos no se pudo leer")) << texto.toStdString();
+  EXPECT_EQ(texto, ostrel::QTextoMensaje(ostrel::TextoNoCargado(carpeta.Datos())));
   QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());
   EXPECT_EQ(carpeta.Bytes(), antes);

@@ -15,6 +15,7 @@
 #include "avisos/errores.h"
 #include "avisos/obj_avisos.h"
 #include "avisos/ruta_datos.h"
+#include "avisos/textos.h"
 #include "controles.h"
 #include "modal.h"
 #include "ventanas/comun/qtexto.h"
@@ -75,14 +76,13 @@ TEST_F(DatosUsuario, APerUserFolderThatCannotBeMadeIsSaidAtTheStartAndNothingIsS
   EXPECT_EQ(vistas[0],
             ostrel::QTextoMensaje(ostrel::TextoCajaError(
                 "No se puede crear la carpeta de datos \"" + datos + "/ostrel\": \"" + datos +
-                "\" es un fichero, no una carpeta. La lista no se ha cargado "
+                "\" es un fichero, no una carpeta. La lista de avisos no se ha cargado "
                 "y no se guardará ningún cambio")));
   Muestra(*ventana);
   vistas = CajasDurante(
       [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); });
-  EXPECT_EQ(
-      vistas,
-      QStringList({ostrel::QTextoMensaje(ostrel::TextoCajaError(ostrel::TextoFicheroBloqueado))}));
+  EXPECT_EQ(vistas, QStringList({ostrel::QTextoMensaje(
+                        ostrel::TextoNoCargado(ventana->Lista().FicheroDatos()))}));
   vistas = CajasDurante(
       [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton); });
   EXPECT_TRUE(vistas.isEmpty()) << vistas.join(" | ").toStdString();

@@ -87,7 +87,7 @@ TEST_F(OtraCopia, TerminarAsksWhenTheFileChangedBehindItsBack) {
     bool quedaElOtro;
   } const casos[] = {
       {"Cancelar", true, true},
-      {"Conservar la otra", false, true},
+      {"Conservar el fichero", false, true},
       {"Sobrescribir", false, false},
   };
   for (const auto& caso : casos) {
