@@ -156,7 +156,7 @@ TToma BloqueaFichero(const std::filesystem::path& ruta, int& fichero) {
   const int fd = ::open(ruta.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return {};
   bool tomado = false;
-  const TToma toma = Bloquea(fd, false, &tomado);
+  TToma toma = Bloquea(fd, false, &tomado);
   if (toma.Quien != TQuien::Nadie) {
     ::close(fd);
     return toma;
@@ -193,7 +193,7 @@ TCerrojoDatos::TToma TCerrojoDatos::Toma(const std::filesystem::path& ruta) {
       const int fd = ::open(cerrojo.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600);
       if (fd < 0) break;  // nowhere to keep it: the data file's own lock still tells
       bool tomado = false;
-      const TToma toma = Bloquea(fd, true, &tomado);
+      TToma toma = Bloquea(fd, true, &tomado);
       if (toma.Quien != TQuien::Nadie) {
         ::close(fd);
         Suelta();
@@ -211,7 +211,7 @@ TCerrojoDatos::TToma TCerrojoDatos::Toma(const std::filesystem::path& ruta) {
       ::close(fd);  // its owner removed it as we took it: the next one is the real one
     }
   }
-  const TToma toma = BloqueaFichero(ruta, FAsas->Fichero);
+  TToma toma = BloqueaFichero(ruta, FAsas->Fichero);
   if (toma.Quien != TQuien::Nadie) Suelta();
   return toma;
 }
