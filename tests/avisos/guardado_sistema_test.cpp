@@ -219,8 +219,9 @@ TEST_F(GuardadoSistema, AFailedFolderFlushAfterARenameSaysTheNewListIsInTheFile)
     const std::string queda = prueba::LeeBytes(fichero);
     if (caso.nuevaEnFichero) {
       EXPECT_EQ(queda.size(), 3 * ostrel::TamanoAviso);
-      EXPECT_NE(resultado.Salida.find("error-guardado 1005: I/O error 1005. " +
-                                      std::string(ostrel::TextoNuevaSinConfirmar)),
+      EXPECT_NE(resultado.Salida.find(
+                    "error-guardado 1005: " + std::string(ostrel::TextoNuevaSinConfirmar) +
+                    ". Error del sistema: I/O error 1005"),
                 std::string::npos)
           << resultado.Salida;
       EXPECT_NE(resultado.Salida.find("cambiado=0"), std::string::npos) << resultado.Salida;

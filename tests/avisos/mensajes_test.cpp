@@ -186,6 +186,11 @@ TEST(Mensajes, EveryMessageTheProgramCanShow) {
        "El fichero de datos puede haber quedado incompleto; la lista de avisos entera está en la "
        "copia de seguridad \"/home/ana/.Ostrel.DAT.copia\" y se repondrá al volver a abrir el "
        "programa. Error del sistema: Disk full."},
+      {"TextoNuevaSinConfirmar", "a save whose new file is in place, not confirmed on disk",
+       EnCajaDeError(ostrel::TErrorNuevaSinConfirmar(101, {}).what()),
+       "La lista nueva ya está en el fichero de datos, pero el sistema no ha confirmado que haya "
+       "llegado al disco: si el equipo se apagara ahora, podría volver la lista anterior. Error "
+       "del sistema: Disk full."},
       {"TextoErrorDesconocido", "an error that is none of the program's (error box)",
        EnCajaDeError(TextoErrorDesconocido), "Error desconocido."},
   };
