@@ -48,7 +48,7 @@ pruebas=(
   python3-icalendar
   # the due alert's tests: a private session bus, a real notification server and a real sound
   # server
-  dbus-daemon dunst pulseaudio pulseaudio-utils
+  dbus-daemon dbus-bin dunst pulseaudio pulseaudio-utils
 )
 
 paquetes=("${programa[@]}")

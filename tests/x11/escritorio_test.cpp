@@ -169,6 +169,43 @@ TEST_F(AvisoEscritorio, TheNotificationsActionBringsTheWindowForward) {
   TerminaConElBoton();
 }
 
+// Left open over midnight: the new day's alert reaches the desktop too, when the user comes
+// back to the window.
+TEST_F(AvisoEscritorio, ANewDaysAlertIsNotifiedToo) {
+  ArrancaServidorX();
+  ArrancaBus();
+  ArrancaNotificaciones();
+  // Inside its window from the 21st: nothing is due at the start, two seconds before midnight.
+  const std::string datos = Bytes({Aviso(26, 3, 2027, 6, 0, 0, "Mañana")});
+  std::vector<std::string> entorno = Entorno();
+  entorno.push_back("FAKETIME=@2027-03-20 23:59:58");
+  ArrancaPrograma(datos, entorno);
+  EsperaPrincipal();
+  ASSERT_EQ(FPantalla->Busca(TituloCaja), 0u) << "nothing due before midnight";
+
+  // The user goes to another window and back, until the program's day has changed. Qt takes
+  // a focus that leaves and comes back within a moment as never gone, so the user stays in
+  // the other window as long as an alert could take to come.
+  const TVentana otra = FPantalla->AbreOtraVentana("Otra", QRect(0, 0, 100, 100), false);
+  auto hayCaja = [&] { return FPantalla->Busca(TituloCaja) != 0; };
+  const bool alerta = EsperaQue(
+      [&] {
+        if (!FServidor->ConGestor()) FPantalla->DaFoco(otra);
+        FPantalla->Clic(FPantalla->Cliente(otra).center());
+        if (!EsperaQue([&] { return FPantalla->TieneFoco(otra); }, 5s)) return false;
+        if (EsperaQue(hayCaja, 1s)) return true;
+        FPantalla->Clic(En(FPrincipal, QPoint(400, 450)));
+        return EsperaQue(hayCaja, 1s);
+      },
+      20s);
+  ASSERT_TRUE(alerta) << Vio(*FPantalla, "no alert after midnight");
+  const auto recibidas = EsperaNotificaciones(1);
+  ASSERT_EQ(recibidas.size(), 1u) << "the new day's alert, read back from the server";
+  EXPECT_EQ(recibidas[0].Resumen, "Hay 1 aviso en el límite.");
+  EXPECT_EQ(recibidas[0].Cuerpo, "26/03/2027  Mañana");
+  CierraLaCajaYTermina();
+}
+
 TEST_F(AvisoEscritorio, ABusWithoutANotificationServerChangesNothing) {
   SinServidorQueResponda(false);
 }

@@ -307,11 +307,13 @@ TVentana TPantallaX::AbreOtraVentana(const std::string& titulo, QRect donde, boo
   XMapRaised(FConexion, ventana);
   XSync(FConexion, False);
   EsperaQue([&] { return Visible(FConexion, ventana); }, 20s);
-  if (conFoco) {
-    XSetInputFocus(FConexion, ventana, RevertToParent, CurrentTime);
-    XSync(FConexion, False);
-  }
+  if (conFoco) DaFoco(ventana);
   return ventana;
+}
+
+void TPantallaX::DaFoco(TVentana ventana) {
+  XSetInputFocus(FConexion, ventana, RevertToParent, CurrentTime);
+  XSync(FConexion, False);
 }
 
 }  // namespace ostrel::x11

@@ -61,6 +61,8 @@ class TPantallaX {
   // Another program's window with that title over `donde`: the window the user has gone to.
   // `conFoco`: given the focus as a click would (a window manager gives it by itself).
   TVentana AbreOtraVentana(const std::string& titulo, QRect donde, bool conFoco);
+  // Gives a window the focus as a click would on a server without a window manager.
+  void DaFoco(TVentana ventana);
 
  private:
   void Pulsa(TTecla tecla, bool abajo);
