@@ -38,7 +38,7 @@ std::filesystem::path RutaCerrojoJunto(const std::filesystem::path& ruta) {
 
 // Beside the data file when a lock file is already there or the folder can be written.
 std::filesystem::path EligeCerrojo(const std::filesystem::path& ruta) {
-  const std::filesystem::path junto = RutaCerrojoJunto(ruta);
+  std::filesystem::path junto = RutaCerrojoJunto(ruta);
   std::error_code ec;
   const std::filesystem::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : L".";
   if (std::filesystem::exists(junto, ec) || CarpetaEscribible(carpeta)) return junto;
