@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "avisos/errores.h"
 #include "avisos/fichero_datos.h"
@@ -233,6 +234,96 @@ TEST_F(GuardadoSistema, AFailedFolderFlushAfterARenameSaysTheNewListIsInTheFile)
       EXPECT_NE(resultado.Salida.find("pendiente=1"), std::string::npos) << resultado.Salida;
     }
   }
+}
+
+// An exfat file system through FUSE on a loop device, as a USB stick is mounted: it answers
+// EINVAL to RENAME_EXCHANGE. Mounted for the test's length; skipped where the machine cannot.
+class TExfat {
+ public:
+  TExfat() {
+    const fs::path herramientas[] = {"/usr/sbin/mkfs.exfat", "/usr/sbin/mount.exfat-fuse",
+                                     "/usr/sbin/losetup", "/dev/fuse"};
+    for (const auto& h : herramientas)
+      if (!fs::exists(h)) {
+        FPorQue = h.string() + " is missing (exfat-fuse, exfatprogs)";
+        return;
+      }
+    if (!EsRoot()) {
+      FPorQue = "a loop device needs root";
+      return;
+    }
+    prueba::EscribeBytes(Imagen(), "");
+    fs::resize_file(Imagen(), 8 << 20);
+    fs::create_directory(Carpeta());
+    if (Corre({"/usr/sbin/mkfs.exfat", Imagen().string()}).Codigo != 0) {
+      FPorQue = "mkfs.exfat failed";
+      return;
+    }
+    const auto lazo = Corre({"/usr/sbin/losetup", "-f", "--show", Imagen().string()});
+    if (lazo.Codigo != 0) {
+      FPorQue = "no loop device: " + lazo.Errores;
+      return;
+    }
+    FLazo = lazo.Salida.substr(0, lazo.Salida.find('\n'));
+    const auto montaje = Corre({"/usr/sbin/mount.exfat-fuse", FLazo, Carpeta().string()});
+    if (montaje.Codigo != 0) {
+      FPorQue = "mount.exfat-fuse failed: " + montaje.Errores;
+      return;
+    }
+    FMontado = true;
+  }
+  ~TExfat() {
+    if (FMontado) Corre({"/usr/bin/umount", Carpeta().string()});
+    if (!FLazo.empty()) Corre({"/usr/sbin/losetup", "-d", FLazo});
+  }
+  TExfat(const TExfat&) = delete;
+  TExfat& operator=(const TExfat&) = delete;
+  // Empty when mounted.
+  const std::string& PorQueNo() const { return FPorQue; }
+  fs::path Carpeta() const { return FRaiz / "montada"; }
+
+ private:
+  fs::path Imagen() const { return FRaiz / "exfat.img"; }
+  static prueba::TResultado Corre(std::vector<std::string> argumentos) {
+    prueba::TOrden orden;
+    orden.Argumentos = std::move(argumentos);
+    return prueba::Ejecuta(orden);
+  }
+  prueba::TCarpetaTemporal FRaiz;
+  std::string FLazo;
+  bool FMontado = false;
+  std::string FPorQue;
+};
+
+TEST_F(GuardadoSistema, OnARealExfatTheSaveWorksAndAFailedFolderFlushSaysTheTruth) {
+  TExfat exfat;
+  if (!exfat.PorQueNo().empty()) GTEST_SKIP() << exfat.PorQueNo();
+  const fs::path datos = exfat.Carpeta() / "Ostrel.DAT";
+  prueba::EscribeBytes(datos, antiguo);
+  prueba::TOrden orden;
+  orden.Argumentos = {prueba::ProgramaLista().string(), datos.string(), "inserta:uno", "guarda",
+                      "cambiado"};
+  orden.Entorno = {{"XDG_DATA_HOME", usuario.Ruta().string()}};
+  // First a save as it goes there every day: the new list, nothing left beside it.
+  auto resultado = prueba::Ejecuta(orden);
+  EXPECT_EQ(resultado.Codigo, 0) << resultado.Salida << resultado.Errores;
+  EXPECT_EQ(prueba::LeeBytes(datos).size(), 3 * ostrel::TamanoAviso);
+  EXPECT_EQ(Entradas(exfat.Carpeta()), 1u);
+
+  // Then with the folder's flush failing, as a stick pulled out at that moment does.
+  orden.Argumentos.push_back("pendiente");
+  orden.Entorno = prueba::EntornoFalla({"fsync", "EIO", 0, exfat.Carpeta().string()});
+  orden.Entorno.push_back({"XDG_DATA_HOME", usuario.Ruta().string()});
+  resultado = prueba::Ejecuta(orden);
+  EXPECT_EQ(prueba::LeeBytes(datos).size(), 4 * ostrel::TamanoAviso);
+  EXPECT_NE(
+      resultado.Salida.find("error-guardado 1005: " + std::string(ostrel::TextoNuevaSinConfirmar) +
+                            ". Error del sistema: I/O error 1005"),
+      std::string::npos)
+      << resultado.Salida;
+  EXPECT_NE(resultado.Salida.find("cambiado=0"), std::string::npos) << resultado.Salida;
+  EXPECT_NE(resultado.Salida.find("pendiente=0"), std::string::npos) << resultado.Salida;
+  EXPECT_EQ(Entradas(exfat.Carpeta()), 1u);
 }
 
 }  // namespace
