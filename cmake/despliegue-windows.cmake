@@ -1,5 +1,6 @@
 # What Ostrel.exe needs beside it on Windows, gathered by `cmake --install` into one flat folder:
-# the program, ostrel-lista, the login check ostrel-inicio, the licence, Qt's three DLLs, the windows platform and style plugins, Qt's Spanish
+# the program, ostrel-lista, the login check ostrel-inicio, the licence, the windows' faces and
+# their licence, Qt's three DLLs, the windows platform and style plugins, Qt's Spanish
 # translation (the buttons of its boxes) and, with MinGW, the gcc runtime DLLs. Qt finds plugins
 # and translations under the executable's folder when it has no qt.conf.
 #
@@ -13,6 +14,29 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 
 install(TARGETS Ostrel ostrel-lista ostrel-inicio RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+
+# The windows' faces, beside Ostrel.exe where it looks for them, with their licence: the same
+# files as on Linux (Debian's fonts-wine), so both draw the same measured glyphs.
+set(OSTREL_FUENTES_VENTANAS)
+foreach(fuente ms_sans_serif.ttf tahoma.ttf)
+  string(MAKE_C_IDENTIFIER "OSTREL_FUENTE_${fuente}" variable)
+  find_file(${variable} ${fuente} PATHS /usr/share/wine/fonts /usr/local/share/wine/fonts
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT ${variable})
+    message(FATAL_ERROR "${fuente}, a face the windows draw with, not found (Debian: fonts-wine)")
+  endif()
+  list(APPEND OSTREL_FUENTES_VENTANAS ${${variable}})
+endforeach()
+install(FILES ${OSTREL_FUENTES_VENTANAS} DESTINATION .)
+find_file(OSTREL_LICENCIA_FUENTES copyright PATHS /usr/share/doc/fonts-wine NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH)
+find_file(OSTREL_LGPL LGPL-2.1 PATHS /usr/share/common-licenses NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH)
+if(NOT OSTREL_LICENCIA_FUENTES OR NOT OSTREL_LGPL)
+  message(FATAL_ERROR "the faces' licence (fonts-wine's copyright, the LGPL 2.1) not found")
+endif()
+install(FILES ${OSTREL_LICENCIA_FUENTES} DESTINATION . RENAME FUENTES-COPYRIGHT.txt)
+install(FILES ${OSTREL_LGPL} DESTINATION . RENAME FUENTES-LGPL-2.1.txt)
 
 foreach(modulo Core Gui Widgets)
   install(FILES $<TARGET_FILE:Qt6::${modulo}> DESTINATION .)

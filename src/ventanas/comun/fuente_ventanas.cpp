@@ -32,6 +32,10 @@ QFont FuenteVentanas(qreal escala) {
   fuente.setPixelSize(11);
   fuente.setWeight(QFont::Normal);
   if (mapaDeBits) fuente.setStyleStrategy(QFont::NoAntialias);
+  // Hinted only up and down, as fontconfig's "slight": the advances keep the face's widths
+  // instead of growing to whole device pixels, on Windows as on Linux.
+  else
+    fuente.setHintingPreference(QFont::PreferVerticalHinting);
   return fuente;
 }
 

@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include <process.h>
+#include <windows.h>
 #else
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
@@ -164,7 +165,12 @@ std::filesystem::path CarpetaCachePropia() {
 
 std::filesystem::path UsaFuentesPropias(const std::vector<std::filesystem::path>& ventanas) {
 #ifdef _WIN32
-  static_cast<void>(ventanas);
+  // Qt's own FreeType engine, as on Linux, rather than GDI's: GDI takes no bitmap-only TrueType
+  // face (the designed one at scale 1) and rounds the vector face's advances to whole pixels,
+  // wider than the windows were laid out for. Unless the user chose a platform himself.
+  const char* plataforma = std::getenv("QT_QPA_PLATFORM");
+  if (!ventanas.empty() && (!plataforma || !*plataforma))
+    _putenv_s("QT_QPA_PLATFORM", "windows:fontengine=freetype");
   return {};
 #else
   const char* elegida = std::getenv("FONTCONFIG_FILE");
@@ -197,7 +203,14 @@ std::filesystem::path PreparaFuentesPropias(const std::filesystem::path& program
 
 std::filesystem::path PreparaFuentesPropias() {
   std::error_code error;
+#ifdef _WIN32
+  std::wstring ruta(32768, L'\0');
+  ruta.resize(GetModuleFileNameW(nullptr, ruta.data(), static_cast<DWORD>(ruta.size())));
+  const std::filesystem::path programa(ruta);
+  if (ruta.empty()) error = std::make_error_code(std::errc::no_such_file_or_directory);
+#else
   const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", error);
+#endif
   return error ? std::filesystem::path() : PreparaFuentesPropias(programa);
 }
 

@@ -40,7 +40,9 @@ std::filesystem::path CarpetaCachePropia();
 // found and the user has not named a configuration file himself (FONTCONFIG_FILE), makes ours
 // (<cache>/ostrel/fontconfig/fonts.conf, fontconfig's cache beside it) this process's current
 // fontconfig configuration and returns its path. Otherwise returns an empty path, and Qt reads
-// the user's configuration as always. Nothing is put in the environment.
+// the user's configuration as always. Nothing is put in the environment. On Windows, where
+// those files are found, Qt is asked for its FreeType font engine (QT_QPA_PLATFORM, unless the
+// user set it), which draws them as on Linux; nothing else.
 std::filesystem::path UsaFuentesPropias(const std::vector<std::filesystem::path>& ventanas);
 // The same with the windows' faces looked for from the program's path (RutasFuentesVentanas).
 std::filesystem::path PreparaFuentesPropias(const std::filesystem::path& programa);

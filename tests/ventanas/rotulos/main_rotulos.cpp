@@ -11,7 +11,10 @@
 #include "ventanas/comun/fuentes_propias.h"
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+  // On Windows, on its own platform: the program's set-up chooses how it draws text there.
   QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
   ostrel::PreparaFuentesPropias();
   ostrel::PreparaEscala();
