@@ -6,11 +6,15 @@ set(CPACK_PACKAGE_NAME ostrel)
 set(CPACK_PACKAGE_VENDOR Ostrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Avisos con fecha, antelación y repetición")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Ostrel guarda una lista de avisos con fecha, antelación y repetición, y avisa de los que\n"
-    "están en su plazo: al iniciar la sesión, al abrirse y al cambiar de día. Incluye\n"
-    "ostrel-lista, que los muestra en el terminal o los exporta a iCalendar.")
-set(CPACK_PACKAGE_CONTACT "Ostrel <ostrel@example.org>" CACHE STRING "The package's maintainer")
+# One string: set() with several would join them with ";".
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Ostrel guarda una lista de avisos con fecha, antelación y repetición, y avisa de los que\n"
+       "están en su plazo: al iniciar la sesión, al abrirse y al cambiar de día. Incluye\n"
+       "ostrel-lista, que los muestra en el terminal o los exporta a iCalendar.")
+# Whoever publishes the package is its maintainer and gives their address here.
+set(OSTREL_MANTENEDOR "The Ostrel developers" CACHE STRING
+    "The package's maintainer, \"Name <address>\"")
+set(CPACK_PACKAGE_CONTACT "${OSTREL_MANTENEDOR}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -26,7 +30,13 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "qt6-translations-l10n, fonts-dejavu-core, sound-theme-freedesktop, libcanberra-pulse")
 # The login entry in /etc is the administrator's to change; dpkg keeps their changes.
-file(WRITE ${PROJECT_BINARY_DIR}/paquete/conffiles "/etc/xdg/autostart/ostrel.desktop\n")
+file(WRITE ${PROJECT_BINARY_DIR}/paquete/conffiles "/etc/xdg/autostart/${OSTREL_ID}.desktop\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/paquete/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# A package is for use: its programs without debug information.
+set(CPACK_STRIP_FILES ON)
+# Read by cpack itself: the install it runs knows it makes a package, whose list of files is
+# dpkg's to keep (see the manifest at the end of CMakeLists.txt).
+file(WRITE ${PROJECT_BINARY_DIR}/paquete/cpack.cmake "set(ENV{OSTREL_PAQUETE} \"\${CPACK_GENERATOR}\")\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/paquete/cpack.cmake)
 include(CPack)

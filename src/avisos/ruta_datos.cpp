@@ -1,6 +1,7 @@
 #include "ruta_datos.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #ifdef _WIN32
@@ -12,6 +13,7 @@
 #include <cerrno>
 #endif
 
+#include "avisos/version.h"
 #include "errores.h"
 
 namespace ostrel {
@@ -66,7 +68,7 @@ fs::path CarpetaDatosUsuario() {
 
 bool ProgramaInstalado(const fs::path& programa) {
   const fs::path prefijo = programa.parent_path().parent_path();
-  return EsFichero(prefijo / "share" / "applications" / "ostrel.desktop");
+  return EsFichero(prefijo / "share" / "applications" / (std::string(IdEscritorio) + ".desktop"));
 }
 
 bool CarpetaEscribible(const fs::path& carpeta) {

@@ -11,10 +11,12 @@
 #include "avisos/errores.h"
 #include "avisos/fecha.h"
 #include "avisos/lista_avisos.h"
+#include "avisos/version.h"
 #include "carpeta_temporal.h"
 
 namespace fs = std::filesystem;
 using ostrel::CarpetaDatosUsuario;
+using ostrel::IdEscritorio;
 using ostrel::RutaDatos;
 using ostrel::RutaJuntoAlPrograma;
 
@@ -65,7 +67,8 @@ struct TInstalacion {
   // What every installation puts beside the bin folder.
   void MarcaInstalada() const {
     fs::create_directories(raiz / "share" / "applications");
-    prueba::EscribeBytes(raiz / "share" / "applications" / "ostrel.desktop", "[Desktop Entry]\n");
+    prueba::EscribeBytes(raiz / "share" / "applications" / (std::string(IdEscritorio) + ".desktop"),
+                         "[Desktop Entry]\n");
   }
 };
 

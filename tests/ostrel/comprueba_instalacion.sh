@@ -38,45 +38,62 @@ open(ruta, "wb").write(registro.ljust(262, b"\0"))
 PY
 }
 
+# The program's name on the desktop ($OSTREL_ID, from CMakeLists.txt): its entries, metainfo
+# and icon are named after it.
+id=$OSTREL_ID
+
 # check_tree ROOT PREFIX AUTOSTART_DIR: the installed files, valid, naming the installed programs.
 comprueba_arbol() {
   local raiz=$1 prefijo=$2 inicio=$3
   local base=$raiz$prefijo
-  for f in bin/Ostrel bin/ostrel-lista share/applications/ostrel.desktop \
-    share/metainfo/ostrel.metainfo.xml share/man/man1/ostrel-lista.1 share/doc/ostrel/LICENSE \
-    share/icons/hicolor/scalable/apps/ostrel.svg; do
+  for f in bin/Ostrel bin/ostrel bin/ostrel-lista "share/applications/$id.desktop" \
+    "share/metainfo/$id.metainfo.xml" share/man/man1/ostrel-lista.1 share/man/man1/ostrel.1 \
+    share/doc/ostrel/LICENSE "share/icons/hicolor/scalable/apps/$id.svg"; do
     [ -s "$base/$f" ] || fallo "no se instaló $f"
   done
   for lado in 16 22 24 32 48 64 128 256; do
-    local png=$base/share/icons/hicolor/${lado}x${lado}/apps/ostrel.png
+    local png=$base/share/icons/hicolor/${lado}x${lado}/apps/$id.png
     [ -s "$png" ] || fallo "falta el icono de $lado px"
     python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); sys.exit(struct.unpack(">II", d[16:24]) != (int(sys.argv[2]),)*2)' \
       "$png" "$lado" || fallo "el icono de $lado px no mide $lado x $lado"
   done
-  [ -s "$raiz$inicio/ostrel.desktop" ] || fallo "no se instaló la entrada de inicio de sesión en $inicio"
+  [ -s "$raiz$inicio/$id.desktop" ] || fallo "no se instaló la entrada de inicio de sesión en $inicio"
 
-  desktop-file-validate "$base/share/applications/ostrel.desktop" || fallo "ostrel.desktop no es válido"
-  desktop-file-validate "$raiz$inicio/ostrel.desktop" || fallo "la entrada de inicio no es válida"
-  # No reverse-DNS name: the project has no domain of its own to build one from.
-  appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-    "$base/share/metainfo/ostrel.metainfo.xml" || fallo "el metainfo no es válido"
-  grep -q "<release version=\"$OSTREL_VERSION\"" "$base/share/metainfo/ostrel.metainfo.xml" ||
+  # The command people type is lower case: a link to the program, with its manual page.
+  [ "$(readlink "$base/bin/ostrel")" = Ostrel ] || fallo "bin/ostrel no es un enlace a Ostrel"
+  grep -q '^\.TH OSTREL 1 ' "$base/share/man/man1/ostrel.1" || fallo "ostrel.1 no es la página de ostrel"
+  grep -q 'Modificar' "$base/share/man/man1/ostrel.1" || fallo "ostrel.1 no dice cómo cambiar un aviso"
+
+  desktop-file-validate "$base/share/applications/$id.desktop" || fallo "$id.desktop no es válido"
+  desktop-file-validate "$raiz$inicio/$id.desktop" || fallo "la entrada de inicio no es válida"
+  # Every check at its own level: a component id that is not reverse-DNS is a warning.
+  appstreamcli validate --no-net "$base/share/metainfo/$id.metainfo.xml" ||
+    fallo "el metainfo no es válido"
+  grep -q "<release version=\"$OSTREL_VERSION\"" "$base/share/metainfo/$id.metainfo.xml" ||
     fallo "el metainfo no tiene la versión $OSTREL_VERSION"
-  grep -q '<screenshot type="default">' "$base/share/metainfo/ostrel.metainfo.xml" ||
-    fallo "el metainfo no tiene captura"
+  grep -qF "<id>$id</id>" "$base/share/metainfo/$id.metainfo.xml" ||
+    fallo "el metainfo no tiene el id $id"
+  # Nothing points at a placeholder address.
+  local marcador
+  marcador=$(grep -rlI 'example\.\(org\|com\|net\)' "$base" "$raiz$inicio" 2>/dev/null)
+  [ -z "$marcador" ] || fallo "nombran una dirección de ejemplo: $marcador"
 
-  local escritorio=$base/share/applications/ostrel.desktop
+  local escritorio=$base/share/applications/$id.desktop
   for linea in "Exec=$prefijo/bin/Ostrel" "TryExec=$prefijo/bin/Ostrel" "GenericName=Avisos" \
-    "Icon=ostrel" "Categories=Office;Calendar;" "StartupWMClass=Ostrel"; do
-    grep -qxF "$linea" "$escritorio" || fallo "ostrel.desktop no dice $linea"
+    "Icon=$id" "Categories=Office;Calendar;" "StartupWMClass=Ostrel"; do
+    grep -qxF "$linea" "$escritorio" || fallo "$id.desktop no dice $linea"
   done
   grep -qxF "Exec=sh -c \"'$prefijo/bin/ostrel-lista' --si-hay-avisos && exec '$prefijo/bin/Ostrel'\"" \
-    "$raiz$inicio/ostrel.desktop" || fallo "la entrada de inicio no llama a ostrel-lista --si-hay-avisos"
+    "$raiz$inicio/$id.desktop" || fallo "la entrada de inicio no llama a ostrel-lista --si-hay-avisos"
 
-  # An installed program finds its libraries as installed, not in a build folder.
   for programa in Ostrel ostrel-lista; do
+    # An installed program finds its libraries as installed, not in a build folder.
     if readelf -d "$base/bin/$programa" | grep -E 'R(UN)?PATH' | grep -q "$OSTREL_BUILD"; then
       fallo "$programa busca bibliotecas en la carpeta de compilación"
+    fi
+    # Installed for use: no debug information.
+    if readelf -S "$base/bin/$programa" | grep -qE '\.(debug_info|symtab)\b'; then
+      fallo "$programa se instaló con información de depuración ($(du -h "$base/bin/$programa" | cut -f1))"
     fi
   done
   [ "$("$base/bin/ostrel-lista" --version)" = "ostrel-lista (Ostrel) $OSTREL_VERSION" ] ||

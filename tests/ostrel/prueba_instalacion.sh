@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# The install scripts/ostrel.sh makes: `cmake --install` into a user's ~/.local. The files are
-# valid and name the installed programs; the login entry starts the program only when a
-# notice is due, and stays off once the user turned it off; the notices live in the user's
-# data folder, not in the build.
-# Usage: prueba_instalacion.sh <build folder> <comprueba_instalacion.sh>
+# The install scripts/ostrel.sh makes (scripts/instala.sh: `cmake --install --strip` into a
+# user's ~/.local) and its removal (scripts/ostrel.sh --quitar). The files are valid and name the
+# installed programs; the login entry starts the program only when a notice is due, and keeps
+# what the user set in it; the notices live in the user's data folder, not in the build, and
+# stay when Ostrel is removed; the removal takes exactly what the install put down.
+# Usage: prueba_instalacion.sh <build folder> <comprueba_instalacion.sh> <scripts folder>
 set -uo pipefail
 OSTREL_BUILD=$1
 source "$2"
+instala=$3/instala.sh
 
 prepara_raiz
 
-cmake --install "$OSTREL_BUILD" --prefix "$HOME/.local" >"$raiz/instalacion.log" ||
-  { cat "$raiz/instalacion.log"; fallo "cmake --install falló"; }
+"$instala" "$OSTREL_BUILD" "$HOME/.local" >"$raiz/instalacion.log" 2>&1 ||
+  { cat "$raiz/instalacion.log"; fallo "la instalación falló"; }
 inicio=$HOME/.config/autostart
+entrada=$inicio/$id.desktop
 comprueba_arbol "" "$HOME/.local" "$inicio"
 
 # ostrel-lista without a file names and lists the file the installed program uses; before the
@@ -25,7 +28,7 @@ mkdir -p "$(dirname "$datos")"
 
 # Nothing due: the login entry ends and the window never opens.
 fichero_datos "$datos" 1 1 2000 0 "Pasado"
-ejecuta_inicio "$inicio/ostrel.desktop" >>"$raiz/programa.log" 2>&1 &
+ejecuta_inicio "$entrada" >>"$raiz/programa.log" 2>&1 &
 pid=$!
 wait "$pid"
 [ $? -eq 1 ] || fallo "sin avisos en su plazo, la entrada de inicio no terminó con 1"
@@ -34,7 +37,7 @@ wait "$pid"
 
 # A notice due on the day: the login entry starts the installed program.
 fichero_datos "$datos" 22 3 2024 5 "Cita"
-ejecuta_inicio "$inicio/ostrel.desktop" >>"$raiz/programa.log" 2>&1 &
+ejecuta_inicio "$entrada" >>"$raiz/programa.log" 2>&1 &
 pid=$!
 espera_en_marcha "$pid"
 [ "$(readlink "/proc/$pid/exe")" = "$HOME/.local/bin/Ostrel" ] || fallo "no arrancó el Ostrel instalado"
@@ -42,13 +45,42 @@ kill "$pid"
 wait "$pid" 2>/dev/null
 pid=""
 
-# Turned off by the desktop's settings (Hidden=true), it stays off after another install.
-echo "Hidden=true" >>"$inicio/ostrel.desktop"
-cmake --install "$OSTREL_BUILD" --prefix "$HOME/.local" >"$raiz/instalacion.log" || fallo "la segunda instalación falló"
-grep -qx "Hidden=true" "$inicio/ostrel.desktop" || fallo "reinstalar volvió a activar la entrada de inicio"
-desktop-file-validate "$inicio/ostrel.desktop" || fallo "la entrada de inicio oculta no es válida"
-[ "$(grep -c '^Exec=' "$inicio/ostrel.desktop")" -eq 1 ] || fallo "la entrada de inicio se duplicó"
+# What the user set in the login entry stays after another install: the two ways of turning it
+# off (Hidden=true from most desktops' settings, GNOME's X-GNOME-Autostart-enabled=false in place
+# of the install's true) and keys the install does not write; what makes it run the installed
+# program is the install's again.
+sed -i -e 's/^X-GNOME-Autostart-enabled=true$/X-GNOME-Autostart-enabled=false/' \
+  -e 's|^Exec=.*|Exec=/ninguna/parte/Ostrel|' "$entrada"
+printf '%s\n' "Hidden=true" "X-GNOME-Autostart-Delay=30" "OnlyShowIn=GNOME;XFCE;" >>"$entrada"
+"$instala" "$OSTREL_BUILD" "$HOME/.local" >"$raiz/instalacion.log" 2>&1 ||
+  { cat "$raiz/instalacion.log"; fallo "la segunda instalación falló"; }
+for linea in "Hidden=true" "X-GNOME-Autostart-enabled=false" "X-GNOME-Autostart-Delay=30" \
+  "OnlyShowIn=GNOME;XFCE;"; do
+  grep -qxF "$linea" "$entrada" || fallo "reinstalar quitó $linea de la entrada de inicio: $(cat "$entrada")"
+done
+for clave in Exec X-GNOME-Autostart-enabled Hidden; do
+  [ "$(grep -c "^$clave=" "$entrada")" -eq 1 ] || fallo "la entrada de inicio tiene $clave repetida"
+done
+comprueba_arbol "" "$HOME/.local" "$inicio"
 
 # Cleaning the build never touches the notices: they are not in it.
 case "$datos" in "$OSTREL_BUILD"/*) fallo "los avisos están en la carpeta de compilación" ;; esac
+# Removed with one command: everything the install put down goes, the login entry too (a
+# leftover in ~/.config/autostart would hide a system-wide one), and the notices stay.
+instalados=$(cat "$HOME/.local/share/ostrel/instalados") || fallo "la instalación no guardó su lista"
+"$instala" --quitar "$HOME/.local" >"$raiz/quitar.log" 2>&1 ||
+  { cat "$raiz/quitar.log"; fallo "quitar Ostrel falló"; }
+while IFS= read -r f; do
+  [ ! -e "$f" ] && [ ! -L "$f" ] || fallo "quitar Ostrel dejó $f"
+done <<<"$instalados"
+[ ! -e "$entrada" ] || fallo "quitar Ostrel dejó la entrada de inicio"
+[ -s "$datos" ] || fallo "quitar Ostrel se llevó los avisos"
+# (The menu's cache is the desktop's, remade for what is left.)
+quedan=$(find "$HOME/.local" \( -type f -o -type l \) ! -path "$(dirname "$datos")/*" \
+  ! -path "$HOME/.local/share/applications/mimeinfo.cache")
+[ -z "$quedan" ] || fallo "tras quitar Ostrel queda más que la carpeta de los avisos: $quedan"
+grep -qF "$datos" "$raiz/quitar.log" || fallo "quitar Ostrel no dice dónde siguen los avisos: $(cat "$raiz/quitar.log")"
+"$instala" --quitar "$HOME/.local" >"$raiz/quitar.log" 2>&1 &&
+  fallo "quitar Ostrel donde no está no dio error"
+
 echo "ok"

@@ -20,13 +20,20 @@ for paquete in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-pl
     fallo "el paquete no depende de $paquete: $depende"
 done
 dpkg-deb -e "$deb" "$raiz/control"
-grep -qx /etc/xdg/autostart/ostrel.desktop "$raiz/control/conffiles" || fallo "la entrada de inicio no es un conffile"
+grep -qx "/etc/xdg/autostart/$id.desktop" "$raiz/control/conffiles" || fallo "la entrada de inicio no es un conffile"
+# The long description as written: every line of it text (a list passed to CPack would start
+# lines with ";"), ending with the listing tool.
+descripcion=$(dpkg-deb -f "$deb" Description)
+! grep -q '^ *;' <<<"$descripcion" || fallo "la descripción del paquete tiene líneas con \";\": $descripcion"
+grep -q 'exporta a iCalendar\.$' <<<"$descripcion" || fallo "la descripción del paquete está cortada: $descripcion"
 
 dpkg -x "$deb" "$raiz/raiz"
 comprueba_arbol "$raiz/raiz" /usr /etc/xdg/autostart
 # Everything under /usr and /etc: nothing from the build machine's paths.
 extranos=$(cd "$raiz/raiz" && find . -mindepth 1 -maxdepth 1 ! -name usr ! -name etc)
 [ -z "$extranos" ] || fallo "el paquete instala fuera de /usr y /etc: $extranos"
+# dpkg keeps the package's list of files: no list of the install's own in it.
+[ ! -e "$raiz/raiz/usr/share/ostrel/instalados" ] || fallo "el paquete lleva la lista de una instalación"
 
 # The program as unpacked starts and reaches its event loop.
 exec_en_el_dia "$raiz/raiz/usr/bin/Ostrel" >"$raiz/programa.log" 2>&1 &

@@ -19,7 +19,7 @@ void PreparaAplicacion(QApplication& aplicacion) {
   QApplication::setApplicationName(QTexto(TituloAplicacion));
   QApplication::setApplicationVersion(QTexto(VersionOstrel));
   // The desktop entry's name: Wayland desktops match the window to its entry and icon by it.
-  QGuiApplication::setDesktopFileName(QStringLiteral("ostrel"));
+  QGuiApplication::setDesktopFileName(QTexto(IdEscritorio));
   // Read from the array compiled in: a file would make Qt look through its image plugins.
   QApplication::setWindowIcon(QIcon(QPixmap(ostrel_xpm)));
   CargaFuenteVentanas(RutaDelPrograma());

@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "apoyo_ventana.h"
 #include "avisos/errores.h"
 #include "avisos/obj_avisos.h"
 #include "avisos/ruta_datos.h"
 #include "avisos/textos.h"
+#include "avisos/version.h"
 #include "controles.h"
 #include "modal.h"
 #include "ventanas/comun/qtexto.h"
@@ -28,10 +30,12 @@ namespace fs = std::filesystem;
 class DatosUsuario : public TPruebaVentana {
  protected:
   void SetUp() override {
-    // carpeta/bin/Ostrel beside carpeta/share/applications/ostrel.desktop: an installation.
+    // carpeta/bin/Ostrel beside carpeta/share/applications/<IdEscritorio>.desktop: an
+    // installation.
     fs::create_directories(carpeta.Carpeta() / "bin");
     fs::create_directories(carpeta.Carpeta() / "share" / "applications");
-    std::ofstream(carpeta.Carpeta() / "share" / "applications" / "ostrel.desktop")
+    std::ofstream(carpeta.Carpeta() / "share" / "applications" /
+                  (std::string(ostrel::IdEscritorio) + ".desktop"))
         << "[Desktop Entry]\n";
     ::setenv("XDG_DATA_HOME", (carpeta.Carpeta() / "datos").c_str(), 1);
   }
