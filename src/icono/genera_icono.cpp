@@ -2,7 +2,8 @@
 // from one list of rectangles on a 32 x 32 grid, and writes it every way it is needed: a
 // 32 x 32, 16-colour Windows icon and an XPM (both committed, for builds without Qt), a
 // scalable SVG and PNGs from 16 to 256 pixels for the desktop's icon theme.
-// Usage: genera_icono <folder>   (writes ostrel.ico, ostrel.xpm, ostrel.svg, NxN/ostrel.png)
+// Usage: genera_icono <folder> <name>   (writes ostrel.ico, ostrel.xpm, <name>.svg and
+// NxN/<name>.png, named as the desktop's icon theme finds them)
 
 #include <QColor>
 #include <QImage>
@@ -172,19 +173,20 @@ void EscribeXpm(const TDibujo& d, const std::string& ruta) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: genera_icono <folder>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: genera_icono <folder> <name>\n");
     return 2;
   }
   const TDibujo dibujo = Dibuja();
   const std::string carpeta = argv[1];
+  const std::string nombre = argv[2];
   EscribeIco(dibujo, carpeta + "/ostrel.ico");
   EscribeXpm(dibujo, carpeta + "/ostrel.xpm");
-  EscribeSvg(carpeta + "/ostrel.svg");
+  EscribeSvg(carpeta + "/" + nombre + ".svg");
   for (const int lado : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const std::string tamano = std::to_string(lado) + "x" + std::to_string(lado);
     std::filesystem::create_directories(carpeta + "/" + tamano);
-    if (!EscribePng(lado, carpeta + "/" + tamano + "/ostrel.png")) {
+    if (!EscribePng(lado, carpeta + "/" + tamano + "/" + nombre + ".png")) {
       std::fprintf(stderr, "genera_icono: could not write the %s picture\n", tamano.c_str());
       return 1;
     }

@@ -45,7 +45,7 @@ struct TNotificacionRecibida {
 
 class TServidorNotificaciones {
  public:
-  // `iconos`: a folder of the program's icon as ostrel.png, where the server looks for icons.
+  // `iconos`: a folder of the program's icon under its desktop name, where the server looks.
   TServidorNotificaciones(const TBusSesion& bus, const std::string& pantalla,
                           const std::filesystem::path& iconos,
                           const std::filesystem::path& carpeta);

@@ -8,7 +8,9 @@
 #include <X11/keysym.h>
 
 #include <memory>
+#include <string>
 
+#include "avisos/version.h"
 #include "prueba_x11.h"
 
 namespace ostrel::x11 {
@@ -114,8 +116,9 @@ TEST_F(AvisoEscritorio, TheNotificationTellsTheDueNotices) {
   EXPECT_EQ(n.Cuerpo, "22/03/2027  Cita <médico> & co\n25/03/2027  Due too")
       << "the due notices: dates as the grid shows them (a repeat rolled forward), texts as typed";
   EXPECT_EQ(n.Urgencia, "CRITICAL") << "it stays until the user reads it";
-  EXPECT_EQ(n.Entrada, "ostrel") << "the desktop entry";
-  EXPECT_EQ(n.Icono, std::string(OSTREL_ICONOS) + "/ostrel.png") << "the program's icon";
+  EXPECT_EQ(n.Entrada, ostrel::IdEscritorio) << "the desktop entry";
+  EXPECT_EQ(n.Icono, std::string(OSTREL_ICONOS) + "/" + std::string(ostrel::IdEscritorio) + ".png")
+      << "the program's icon";
 
   CierraLaCajaYTermina();
   EXPECT_EQ(FNotificaciones->Recibidas().size(), 1u) << "nothing more at the end";
