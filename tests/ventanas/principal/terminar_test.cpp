@@ -9,6 +9,7 @@
 
 #include "apoyo_ventana.h"
 #include "avisos/obj_avisos.h"
+#include "avisos/textos.h"
 #include "controles.h"
 #include "modal.h"
 #include "ventanas/principal/frm_sobre_el_programa.h"
@@ -124,6 +125,48 @@ TEST_F(Terminar, CloseBoxYesWithASaveErrorKeepsTheWindow) {
   EXPECT_TRUE(vistas[1].endsWith('.'));
   EXPECT_TRUE(ventana->isVisible());
   EXPECT_TRUE(ventana->Avisos().Modificado());
+}
+
+// The close box's question, answered Yes, then the box of a file changed meanwhile: both
+// answered through the boxes' seam, in the order and with the buttons a person gets.
+TEST_F(Terminar, CloseBoxYesOnAFileChangedMeanwhileAsksAgainAndFollowsTheAnswer) {
+  struct {
+    std::size_t respuesta;  // Sobrescribir, Conservar el fichero, Cancelar
+    bool abierta;
+    bool quedaElOtro;
+  } const casos[] = {{0, false, false}, {1, false, true}, {2, true, true}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.respuesta);
+    carpeta.Escribe(
+        {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(6, 3, 2024, 0, true, 1, 1, "Semanal")});
+    ventana.reset();
+    ventana = Abre(carpeta);
+    Muestra(*ventana);
+    Cambia();
+    carpeta.Escribe({Aviso(5, 5, 2024, 0, false, 0, 0, "De otro programa")});
+    const std::string delOtro = carpeta.Bytes();
+    TCajasRespondidas cajas([&](const ostrel::TCaja& caja) {
+      return caja.Icono == QMessageBox::Question ? std::size_t{0} : caso.respuesta;
+    });
+    CierraComoLaCajaDeCierre();
+    ASSERT_EQ(cajas.Vistas.size(), 2U);
+    const ostrel::TCaja& pregunta = cajas.Vistas[0];
+    EXPECT_EQ(pregunta.Texto, "¿Guardar los cambios?");
+    EXPECT_EQ(pregunta.Botones.size(), 3U);
+    EXPECT_EQ(pregunta.Botones[pregunta.PorDefecto].Estandar, QMessageBox::Yes);
+    EXPECT_EQ(pregunta.Botones[pregunta.Escape].Estandar, QMessageBox::Cancel);
+    const ostrel::TCaja& cambiado = cajas.Vistas[1];
+    EXPECT_EQ(cambiado.Icono, QMessageBox::Warning);
+    EXPECT_EQ(cambiado.Texto, ostrel::TextoCambiadoFuera(carpeta.Datos()));
+    ASSERT_EQ(cambiado.Botones.size(), 3U);
+    EXPECT_EQ(cambiado.Botones[0].Texto, "Sobrescribir");
+    EXPECT_EQ(cambiado.Botones[1].Texto, "Conservar el fichero");
+    EXPECT_EQ(cambiado.Botones[2].Estandar, QMessageBox::Cancel);
+    EXPECT_EQ(cambiado.PorDefecto, 2U) << "nothing is lost by Enter";
+    EXPECT_EQ(cambiado.Escape, 2U);
+    EXPECT_EQ(ventana->isVisible(), caso.abierta);
+    EXPECT_EQ(carpeta.Bytes() == delOtro, caso.quedaElOtro);
+  }
 }
 
 TEST(SobreElPrograma, OpensModalAndOkClosesIt) {
