@@ -51,6 +51,12 @@ std::string TextoCopiaGuardada(const std::filesystem::path& copia) {
          std::string(texto.begin(), texto.end()) + "\" y se repondrá al volver a abrir el programa";
 }
 
+std::string TextoFicheroEnorme(const std::filesystem::path& ruta) {
+  const auto texto = ruta.u8string();
+  return "El fichero de datos \"" + std::string(texto.begin(), texto.end()) +
+         "\" es mayor que cualquier lista de avisos: no se ha escrito sobre él";
+}
+
 std::uint64_t SumaBytes(const void* bytes, std::size_t tamano, std::uint64_t suma) {
   if (suma == 0) suma = 14695981039346656037ull;
   const auto* p = static_cast<const unsigned char*>(bytes);
@@ -99,6 +105,18 @@ std::filesystem::path RutaPropia(const std::filesystem::path& ruta, std::string_
 }
 
 }  // namespace
+
+std::filesystem::path RutaCopiaJunto(const std::filesystem::path& ruta) {
+  const std::filesystem::path carpeta =
+      ruta.has_parent_path() ? ruta.parent_path() : std::filesystem::path(".");
+  return carpeta / (Nativo(".") + Corta(ruta.filename().native(), 200) + Nativo(".copia"));
+}
+
+std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
+                                        const std::filesystem::path& copia) {
+  return copia.parent_path() / (Corta(ruta.filename().native(), 200) +
+                                Nativo(".copia-de-seguridad-") + sistema::LetrasAlAzar());
+}
 
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {
   return RutaPropia(ruta, ".copia");

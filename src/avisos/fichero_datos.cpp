@@ -3,8 +3,11 @@
 
 #include "fichero_datos.h"
 
+#include <cstring>
+#include <optional>
 #include <string>
 
+#include "copia_seguridad.h"
 #include "errores.h"
 #include "fichero_sistema.h"
 #include "ruta_datos.h"
@@ -132,33 +135,77 @@ TReemplazo PorReemplazo(const std::filesystem::path& destino, TFichero& actual,
   }
 }
 
-// Writes and flushes the copy of an in-place save; on failure nothing is left of it.
-void EscribeCopia(const std::filesystem::path& copia, const std::string& bytes) {
-  if (copia.empty()) Falla(sistema::ErrorSinPermiso());
-  CreaCarpetaPrivada(copia.parent_path());
-  const int error = Intenta(TPasoGuardado::Copia, [&] {
-    TFichero fichero;
-    if (!sistema::CreaCopia(copia, fichero) ||
-        !sistema::EscribeTodo(fichero, bytes.data(), bytes.size()) || !sistema::Vuelca(fichero))
-      return false;
-    fichero.Cierra();
-    return sistema::VuelcaCarpeta(copia.parent_path(), true);
-  });
-  if (error) {
-    sistema::Borra(copia);
-    Falla(error);
+// A whole file at ruta, or none: written under a name of its own beside it, flushed, renamed
+// into place, the folder flushed. It takes what it can of the identity of `modelo` (if any):
+// owner and group, else the mode. 0, or the error number; on failure nothing is left of it.
+int EscribeEntero(const std::filesystem::path& ruta, const std::string& bytes,
+                  const TFichero* modelo) {
+  const std::filesystem::path carpeta = Carpeta(ruta);
+  const TNombreFichero prefijo = PrefijoTemporal(ruta.filename().native());
+  std::filesystem::path temporal;
+  TFichero nuevo;
+  for (int intento = 0; !nuevo.Valido(); ++intento) {
+    temporal = carpeta / (prefijo + sistema::LetrasAlAzar());
+    const int error = sistema::CreaCopiaNueva(temporal, nuevo);
+    if (sistema::EsYaExiste(error) && intento < 100) continue;
+    if (error) return error;
   }
+  bool escrito = false;
+  int error = 0;
+  try {
+    if (modelo && !sistema::DaIdentidad(nuevo, *modelo)) sistema::DaModo(nuevo, *modelo);
+    escrito = sistema::EscribeTodo(nuevo, bytes.data(), bytes.size()) && sistema::Vuelca(nuevo);
+    if (escrito) nuevo.Cierra();
+  } catch (const TErrorEntradaSalida&) {
+    escrito = false;
+  }
+  if (escrito) escrito = sistema::Renombra(temporal, ruta);
+  if (!escrito) {
+    error = sistema::UltimoError();
+    nuevo.Suelta();
+    sistema::Borra(temporal);
+    return error ? error : sistema::ErrorSinPermiso();
+  }
+  return sistema::VuelcaCarpeta(carpeta, true) ? 0 : sistema::UltimoError();
 }
 
-// The save that keeps the file itself: the records go first to a flushed copy in the user's
-// data folder, then over the file's own bytes. Should that fail, the old bytes go back; if
-// even that fails, the copy stays and the next start completes the save from it.
+// The seam, then the writing of a copy, which gives its own error number.
+template <class F>
+int IntentaCopia(F&& escribe) {
+  if (GanchoGuardado) {
+    if (const int inyectado = GanchoGuardado(TPasoGuardado::Copia)) return inyectado;
+  }
+  return escribe();
+}
+
+// Writes the safety copy of an in-place save, whole and proven before it counts: beside the
+// data file where its folder can be written, so that every user of the file finds it; else in
+// the user's own data folder. Returns where it is.
+std::filesystem::path EscribeCopia(const std::filesystem::path& destino, const TFichero& actual,
+                                   const std::string& bytes) {
+  std::filesystem::path junto = RutaCopiaJunto(destino);
+  int error = IntentaCopia([&] { return EscribeEntero(junto, bytes, &actual); });
+  if (!error) return junto;
+  if (!sistema::EsSinPermiso(error)) Falla(error);
+  std::filesystem::path propia = RutaCopiaGuardado(destino);
+  if (propia.empty()) Falla(error);
+  CreaCarpetaPrivada(propia.parent_path());
+  error = IntentaCopia([&] { return EscribeEntero(propia, bytes, nullptr); });
+  if (error) Falla(error);
+  return propia;
+}
+
+// The save that keeps the file itself: the records and the old bytes go first to a proven
+// safety copy, then the records over the file's own bytes. Should that fail, the old bytes go
+// back; if even that fails, the copy stays and the next start completes the save from it.
 THuella EnSitio(const std::filesystem::path& destino, const TFichero& fichero,
                 const std::string& bytes) {
   std::string viejos;
-  if (!sistema::AlPrincipio(fichero) || !sistema::LeeResto(fichero, viejos)) FallaUltimo();
-  const std::filesystem::path copia = RutaCopiaGuardado(destino);
-  EscribeCopia(copia, bytes);
+  if (!sistema::AlPrincipio(fichero) || !sistema::LeeResto(fichero, viejos, LimiteFichero))
+    FallaUltimo();
+  if (viejos.size() > LimiteFichero) throw TErrorFicheroBloqueado(TextoFicheroEnorme(destino));
+  const std::filesystem::path copia =
+      EscribeCopia(destino, fichero, EmpaquetaCopia({bytes, viejos}));
 
   int error = sistema::AlPrincipio(fichero) ? 0 : sistema::UltimoError();
   for (std::size_t k = 0; !error && k < bytes.size(); k += TamanoAviso)
@@ -178,32 +225,75 @@ THuella EnSitio(const std::filesystem::path& destino, const TFichero& fichero,
     sistema::Borra(copia);
     Falla(error);
   }
-  throw TErrorEntradaSalida(sistema::Clasico(error), TextoCopiaGuardada(copia));
+  throw TErrorEntradaSalida(sistema::Clasico(error),
+                            TextoCopiaGuardada(sistema::SinPrefijoLargo(copia)));
 }
 
-// What an interrupted save left: the copy of an in-place save is written over the file (the
-// user asked for that save), and this program's temporary files beside it are removed. True
-// when a save was completed.
-bool Repara(const std::filesystem::path& destino, const TFichero& fichero) {
-  bool completado = false;
-  if (fichero.Valido()) {
-    const std::filesystem::path copia = RutaCopiaGuardado(destino);
-    TFichero origen = copia.empty() ? TFichero() : sistema::AbreCopia(copia);
-    if (origen.Valido()) {
-      std::string bytes;
-      if (!sistema::LeeResto(origen, bytes) || !ReescribeEnSitio(fichero, bytes))
-        throw TErrorEntradaSalida(sistema::Clasico(sistema::UltimoError()),
-                                  TextoCopiaGuardada(copia));
-      origen.Suelta();
-      sistema::Borra(copia);
-      completado = true;
+// A copy that is not applied is kept where the user can find and read it: a proven one as the
+// list it would have saved, anything else as it was. Returns where it is now.
+std::filesystem::path Aparta(const std::filesystem::path& destino,
+                             const std::filesystem::path& copia,
+                             const std::optional<TCopiaSeguridad>& leida, const TFichero& fichero) {
+  std::filesystem::path aparte = RutaCopiaApartada(destino, copia);
+  if (leida ? EscribeEntero(aparte, leida->Nuevo, &fichero) == 0 && sistema::Borra(copia)
+            : sistema::Renombra(copia, aparte))
+    return aparte;
+  return copia;
+}
+
+// What an in-place save cut short left. A proven copy made for what the file holds now is
+// applied: written over the file when it is opened for writing (the save the user asked for,
+// completed), or handed back as the file's content when it is only read. A copy that is not
+// proven, or was made for another state of the file, is never applied: opened for writing, it
+// is set aside and named. Opened for writing, this program's temporary files are removed too.
+void Repara(const std::filesystem::path& destino, const TFichero& fichero, bool escritura,
+            TReparacion& reparacion, std::optional<std::string>& contenido) {
+  const std::filesystem::path copias[] = {RutaCopiaJunto(destino), RutaCopiaGuardado(destino)};
+  for (const std::filesystem::path& copia : copias) {
+    if (!fichero.Valido() || copia.empty()) continue;
+    TFichero origen = sistema::AbreCopia(copia);
+    if (!origen.Valido()) continue;
+    std::string bytes;
+    if (!sistema::LeeResto(origen, bytes, MaximoCopia()))
+      throw TErrorEntradaSalida(sistema::Clasico(sistema::UltimoError()),
+                                TextoCopiaGuardada(sistema::SinPrefijoLargo(copia)));
+    origen.Suelta();
+    const std::optional<TCopiaSeguridad> leida = DesempaquetaCopia(bytes);
+    std::string ahora;
+    if (!sistema::AlPrincipio(fichero) || !sistema::LeeResto(fichero, ahora, LimiteFichero))
+      FallaUltimo();
+    const bool suya = leida && EsEstadoDeLaCopia(ahora, *leida);
+    if (!escritura) {
+      if (suya) {
+        contenido = leida->Nuevo;
+        return;
+      }
+      continue;
     }
+    if (!suya) {
+      reparacion.Apartada = sistema::SinPrefijoLargo(Aparta(destino, copia, leida, fichero));
+      continue;
+    }
+    // Already whole: only the copy is left to remove.
+    if (ahora != leida->Nuevo) {
+      if (!ReescribeEnSitio(fichero, leida->Nuevo))
+        throw TErrorEntradaSalida(sistema::Clasico(sistema::UltimoError()),
+                                  TextoCopiaGuardada(sistema::SinPrefijoLargo(copia)));
+      reparacion.Completada = true;
+    }
+    sistema::Borra(copia);
   }
-  const std::filesystem::path carpeta = Carpeta(destino);
-  for (const TNombreFichero& temporal :
-       sistema::TemporalesPropios(carpeta, destino.filename().native()))
-    sistema::Borra(carpeta / temporal);
-  return completado;
+  if (!escritura) return;
+  // Ours beside the file: the new files of a save and of a copy; in the user's folder, only
+  // those of this file's copy.
+  const auto limpia = [](const std::filesystem::path& carpeta, const std::filesystem::path& de) {
+    for (const TNombreFichero& temporal :
+         sistema::TemporalesPropios(carpeta, de.filename().native()))
+      sistema::Borra(carpeta / temporal);
+  };
+  limpia(Carpeta(destino), destino);
+  limpia(Carpeta(destino), copias[0]);
+  if (!copias[1].empty()) limpia(copias[1].parent_path(), copias[1]);
 }
 
 }  // namespace
@@ -212,20 +302,23 @@ void FijaGanchoGuardado(TGanchoGuardado gancho) { GanchoGuardado = std::move(gan
 void FijaGanchoLectura(TGanchoLectura gancho) { GanchoLectura = std::move(gancho); }
 
 std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, std::size_t maximo,
-                            TModoLectura modo, THuella* huella, bool* completado) {
+                            TModoLectura modo, THuella* huella, TReparacion* reparacion) {
   if (huella) *huella = {};
-  if (completado) *completado = false;
+  TReparacion hecha;
+  if (reparacion) *reparacion = {};
   if (sistema::EsCarpeta(ruta)) return SinFichero;
   const bool escritura = modo == TModoLectura::Escritura;
   TFichero fichero = sistema::AbreNormal(ruta, escritura);
-  if (escritura) {
-    const bool hecho = Repara(sistema::RutaFinal(ruta, fichero), fichero);
-    if (completado) *completado = hecho;
+  std::optional<std::string> contenido;
+  if (escritura || fichero.Valido()) {
+    Repara(sistema::RutaFinal(ruta, fichero), fichero, escritura, hecha, contenido);
+    if (reparacion) *reparacion = hecha;
   }
   if (!fichero.Valido()) return SinFichero;
   TEstado estado;
   if (!sistema::Estado(fichero, estado)) FallaUltimo();
-  const std::size_t registros = static_cast<std::size_t>(estado.Tamano / TamanoAviso);
+  const std::uint64_t tamano = contenido ? contenido->size() : estado.Tamano;
+  const std::size_t registros = static_cast<std::size_t>(tamano / TamanoAviso);
   if (registros > maximo) throw TErrorFicheroBloqueado(std::string(TextoDemasiadosAvisos));
   if (!sistema::AlPrincipio(fichero)) FallaUltimo();
   std::uint64_t suma = 0;
@@ -233,12 +326,18 @@ std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, 
     if (GanchoLectura) {
       if (const int inyectado = GanchoLectura(k)) Falla(inyectado);
     }
-    if (!sistema::LeeTodo(fichero, &destino[k], TamanoAviso)) FallaUltimo();
+    if (contenido)
+      std::memcpy(&destino[k], contenido->data() + k * TamanoAviso, TamanoAviso);
+    else if (!sistema::LeeTodo(fichero, &destino[k], TamanoAviso))
+      FallaUltimo();
     suma = SumaBytes(&destino[k], TamanoAviso, suma);
     IntercambiaOrdenSiHaceFalta(destino[k]);
   }
   std::string resto;
-  if (!sistema::LeeResto(fichero, resto)) FallaUltimo();
+  if (contenido)
+    resto = contenido->substr(registros * TamanoAviso);
+  else if (!sistema::LeeResto(fichero, resto, LimiteFichero))
+    FallaUltimo();
   if (!resto.empty()) suma = SumaBytes(resto.data(), resto.size(), suma);
   fichero.Cierra();
   if (huella) *huella = Huella(estado, suma);
@@ -250,8 +349,12 @@ THuella HuellaFicheroDatos(const std::filesystem::path& ruta) {
   const TFichero fichero = sistema::AbreParaHuella(ruta, sinLeer);
   if (!fichero.Valido()) return sinLeer;
   TEstado estado;
+  if (!sistema::Estado(fichero, estado)) FallaUltimo();
+  // Larger than any list: changed, whatever it holds; its size alone tells it.
+  if (estado.Tamano > LimiteFichero) return Huella(estado, 0);
   std::string bytes;
-  if (!sistema::Estado(fichero, estado) || !sistema::LeeResto(fichero, bytes)) FallaUltimo();
+  if (!sistema::LeeResto(fichero, bytes, LimiteFichero)) FallaUltimo();
+  if (bytes.size() > LimiteFichero) return {true, LimiteFichero + 1, estado.Modificado, 0};
   return Huella(estado, SumaBytes(bytes.data(), bytes.size()));
 }
 

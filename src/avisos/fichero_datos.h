@@ -17,6 +17,10 @@ namespace ostrel {
 
 inline constexpr std::size_t SinFichero = static_cast<std::size_t>(-1);
 
+// No list is larger: a whole record more than the store holds. A larger file is never a list
+// of ours, and is never read whole.
+inline constexpr std::size_t LimiteFichero = (MaxAvisos + 1) * TamanoAviso;
+
 enum class TModoLectura {
   Escritura,   // the copy that owns the list: a read-only file is refused (root too)
   SoloLectura  // for tools and second copies that only look
@@ -31,18 +35,28 @@ struct THuella {
   bool operator==(const THuella&) const = default;
 };
 
+// What the load did with the safety copy of an in-place save that was cut short.
+struct TReparacion {
+  bool Completada = false;  // the file held what the save left: the save was completed
+  // A copy made for another state of the file (or not whole) was not applied: it is kept
+  // here for the user, the file left as it is.
+  std::filesystem::path Apartada;
+};
+
 // Reads the whole records of the file at ruta (through links) into destino, one record at a
 // time. Returns SinFichero when there is no file (a directory counts as none). More than
 // `maximo` records, or a path that is not a regular file (a FIFO, a device: never opened so
 // that it could block), throws TErrorFicheroBloqueado before anything is read; other failures
 // TErrorEntradaSalida. Opened for writing, it first puts right what an interrupted save of
-// this program left: an in-place save is completed from its copy, and stale temporary files
-// beside the file are removed (*completado tells whether a save was completed).
+// this program left: an in-place save is completed from its copy when the file holds exactly
+// what that save left, the copy is set aside otherwise, and stale temporary files beside the
+// file are removed. Opened read-only, such a file reads as the save would have left it, and
+// nothing is written.
 std::size_t LeeFicheroDatos(const std::filesystem::path& ruta, TAviso* destino, std::size_t maximo,
                             TModoLectura modo, THuella* huella = nullptr,
-                            bool* completado = nullptr);
+                            TReparacion* reparacion = nullptr);
 
-// The data file as it is now, without changing it.
+// The data file as it is now, without changing it; a file larger than LimiteFichero is not read.
 THuella HuellaFicheroDatos(const std::filesystem::path& ruta);
 
 // Replaces the file at ruta with the n records, all or nothing, and keeps the file as the user
@@ -51,14 +65,21 @@ THuella HuellaFicheroDatos(const std::filesystem::path& ruta);
 // The usual way is a new file beside the target, flushed, put in its place in one step and
 // the folder flushed. Where that would lose the file's identity (a folder we cannot write,
 // an owner we cannot give, several links), the file is rewritten in place after the records
-// are flushed to a copy in the user's data folder; should that fail half-way, the copy puts
-// it right (at once, or at the next start) and the error names it. A read-only file is
+// are flushed to a safety copy, beside the file where its folder can be written (hidden, with
+// the file's owner, group and mode, so that every user of the file finds it), else in the
+// user's data folder; should that fail half-way, the copy puts it right (at once, or at the
+// next start) and the error names it. A read-only file is
 // refused with code 5, whoever runs the program. Returns what the file now is.
 THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen, std::size_t n);
 
-// Where an in-place save of the data file at ruta keeps its copy while it runs: in the user's
-// own data folder (CarpetaDatosUsuario).
+// Where an in-place save of the data file at ruta keeps its safety copy while it runs: beside
+// the file, hidden; where that folder cannot be written, in the user's own data folder
+// (CarpetaDatosUsuario).
+std::filesystem::path RutaCopiaJunto(const std::filesystem::path& ruta);
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta);
+// Where a copy that is not applied is kept for the user, in the folder it was found in.
+std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
+                                        const std::filesystem::path& copia);
 
 // The lock file of the data file at ruta, beside that copy (TCerrojoDatos holds it).
 std::filesystem::path RutaCerrojo(const std::filesystem::path& ruta);
@@ -112,6 +133,9 @@ class TErrorNuevaSinConfirmar : public TErrorEntradaSalida {
 
 // The error of an in-place save that could not put the old file back: where the list is.
 std::string TextoCopiaGuardada(const std::filesystem::path& copia);
+
+// The refusal to write in place over a file larger than any list.
+std::string TextoFicheroEnorme(const std::filesystem::path& ruta);
 
 // A 64-bit hash of the bytes (FNV-1a): enough to tell a changed file, not a secret.
 std::uint64_t SumaBytes(const void* bytes, std::size_t tamano, std::uint64_t suma = 0);

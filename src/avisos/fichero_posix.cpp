@@ -242,15 +242,16 @@ bool LeeTodo(const TFichero& fichero, void* destino, std::size_t tamano) {
   return true;
 }
 
-bool LeeResto(const TFichero& fichero, std::string& bytes) {
+bool LeeResto(const TFichero& fichero, std::string& bytes, std::size_t maximo) {
   char bloque[4096];
-  for (;;) {
+  while (bytes.size() <= maximo) {
     const ssize_t leido = ::read(Fd(fichero), bloque, sizeof bloque);
     if (leido < 0 && errno == EINTR) continue;
     if (leido < 0) return false;
     if (leido == 0) return true;
     bytes.append(bloque, static_cast<std::size_t>(leido));
   }
+  return true;
 }
 
 bool EscribeTodo(const TFichero& fichero, const void* origen, std::size_t tamano) {
@@ -315,9 +316,15 @@ bool Renombra(const std::filesystem::path& desde, const std::filesystem::path& h
 
 bool Borra(const std::filesystem::path& ruta) { return ::unlink(ruta.c_str()) == 0; }
 
-bool CreaCopia(const std::filesystem::path& ruta, TFichero& creado) {
-  creado = TFichero(::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  return creado.Valido();
+// Hidden by its name.
+int CreaCopiaNueva(const std::filesystem::path& ruta, TFichero& creado) {
+  creado = TFichero(::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  return creado.Valido() ? 0 : errno;
+}
+
+bool DaModo(const TFichero& nuevo, const TFichero& actual) {
+  struct stat datos {};
+  return ::fstat(Fd(actual), &datos) == 0 && ::fchmod(Fd(nuevo), datos.st_mode & 0777) == 0;
 }
 
 TFichero AbreCopia(const std::filesystem::path& ruta) {

@@ -68,8 +68,9 @@ TFichero AbreParaHuella(const std::filesystem::path& ruta, THuella& sinLeer);
 bool AlPrincipio(const TFichero& fichero);
 // Exactly tamano bytes; a file that ends before throws code 100.
 bool LeeTodo(const TFichero& fichero, void* destino, std::size_t tamano);
-// Up to the end of the file.
-bool LeeResto(const TFichero& fichero, std::string& bytes);
+// Up to the end of the file, but never more than `maximo` bytes and one: a longer file shows
+// as bytes.size() > maximo.
+bool LeeResto(const TFichero& fichero, std::string& bytes, std::size_t maximo);
 bool EscribeTodo(const TFichero& fichero, const void* origen, std::size_t tamano);
 bool Trunca(const TFichero& fichero, std::uint64_t tamano);
 bool Vuelca(const TFichero& fichero);
@@ -95,8 +96,11 @@ bool VuelcaCarpeta(const std::filesystem::path& carpeta, bool exigido);
 bool Renombra(const std::filesystem::path& desde, const std::filesystem::path& hacia);
 bool Borra(const std::filesystem::path& ruta);
 
-// The copy of an in-place save, created empty for writing, for this user only.
-bool CreaCopia(const std::filesystem::path& ruta, TFichero& creado);
+// A new file for the safety copy of an in-place save, for this user only and hidden: 0, or
+// the error number.
+int CreaCopiaNueva(const std::filesystem::path& ruta, TFichero& creado);
+// The old file's mode (or what the system keeps of it) onto a file of ours.
+bool DaModo(const TFichero& nuevo, const TFichero& actual);
 // The copy at ruta when it is a regular file; otherwise invalid.
 TFichero AbreCopia(const std::filesystem::path& ruta);
 

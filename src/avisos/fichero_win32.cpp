@@ -199,14 +199,15 @@ bool LeeTodo(const TFichero& fichero, void* destino, std::size_t tamano) {
   return true;
 }
 
-bool LeeResto(const TFichero& fichero, std::string& bytes) {
+bool LeeResto(const TFichero& fichero, std::string& bytes, std::size_t maximo) {
   char bloque[4096];
-  for (;;) {
+  while (bytes.size() <= maximo) {
     DWORD leido = 0;
     if (!::ReadFile(Asa(fichero), bloque, sizeof bloque, &leido, nullptr)) return false;
     if (leido == 0) return true;
     bytes.append(bloque, leido);
   }
+  return true;
 }
 
 bool EscribeTodo(const TFichero& fichero, const void* origen, std::size_t tamano) {
@@ -273,11 +274,14 @@ bool Renombra(const std::filesystem::path& desde, const std::filesystem::path& h
 
 bool Borra(const std::filesystem::path& ruta) { return ::DeleteFileW(ruta.c_str()) != 0; }
 
-bool CreaCopia(const std::filesystem::path& ruta, TFichero& creado) {
-  creado = Fichero(::CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-  return creado.Valido();
+int CreaCopiaNueva(const std::filesystem::path& ruta, TFichero& creado) {
+  creado = Fichero(::CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_HIDDEN, nullptr));
+  return creado.Valido() ? 0 : static_cast<int>(::GetLastError());
 }
+
+// The folder's inherited access list is what the copy gets; there is no mode to give.
+bool DaModo(const TFichero&, const TFichero&) { return true; }
 
 TFichero AbreCopia(const std::filesystem::path& ruta) {
   return Fichero(Abre(ruta, GENERIC_READ, FILE_SHARE_READ));

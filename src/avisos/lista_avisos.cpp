@@ -95,6 +95,7 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   FApuntaJuicio = paraElUsuario;
   ApuntaJuicio(hoy);
   apertura.GuardadoCompletado = FAvisos->GuardadoCompletado();
+  apertura.CopiaApartada = FAvisos->CopiaApartada();
   apertura.FechaIlegible = !FFilasIlegibles.empty();
   apertura.EnLimite = CuentaEnLimite();
   return apertura;

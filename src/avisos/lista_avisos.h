@@ -42,6 +42,9 @@ struct TApertura {
   std::string ProgramaQueBloquea;   // which, when the system says: "\"cat\", proceso 1234"
   bool GuardadoCompletado = false;  // a save a crash had cut short was completed first
   TPerdidos Perdidos;               // due while the program was not judging this list
+  // The safety copy of a save cut short, not applied (made for another state of the file):
+  // kept here for the user.
+  std::filesystem::path CopiaApartada;
 };
 
 // What judging the list against a new day found.

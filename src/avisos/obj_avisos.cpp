@@ -17,7 +17,7 @@ void TObjAvisos::Carga(const std::filesystem::path& ruta, TModoLectura modo) {
   Inicializa(FCapacidad);
   try {
     const std::size_t leidos =
-        LeeFicheroDatos(ruta, FLista, FCapacidad, modo, &FHuella, &FGuardadoCompletado);
+        LeeFicheroDatos(ruta, FLista, FCapacidad, modo, &FHuella, &FReparacion);
     if (leidos == SinFichero) return;
     FNumAvisos = static_cast<std::uint16_t>(leidos);
     FModificado = false;

@@ -34,7 +34,9 @@ class TObjAvisos {
   // The data file as the last Carga read it or the last Guarda wrote it.
   const THuella& Huella() const { return FHuella; }
   // The last Carga first completed a save that a crash had cut short.
-  bool GuardadoCompletado() const { return FGuardadoCompletado; }
+  bool GuardadoCompletado() const { return FReparacion.Completada; }
+  // A safety copy found at the load and not applied: where it is kept now (empty: none).
+  const std::filesystem::path& CopiaApartada() const { return FReparacion.Apartada; }
 
   // Slot i, 1..MaxAvisos, open for in-place changes; these do not mark the store modified.
   TAviso& Aviso(std::uint16_t i) { return FLista[i - 1]; }
@@ -47,7 +49,7 @@ class TObjAvisos {
   std::uint16_t FNumAvisos = 0;
   bool FGuardadoBloqueado = false;
   THuella FHuella;
-  bool FGuardadoCompletado = false;
+  TReparacion FReparacion;
 };
 
 }  // namespace ostrel

@@ -89,6 +89,14 @@ std::string TextoNoCargado(const std::filesystem::path& fichero) {
          "solo se puede consultar.";
 }
 
+std::string TextoCopiaApartada(const std::filesystem::path& fichero,
+                               const std::filesystem::path& copia) {
+  return UneMensaje("Un guardado del fichero de datos \"" + Utf8(fichero) +
+                        "\" quedó a medias, pero el fichero ha cambiado después: su copia de "
+                        "seguridad no se ha aplicado y el fichero se abre tal como está.",
+                    "La lista de esa copia de seguridad se conserva en \"" + Utf8(copia) + "\".");
+}
+
 std::string TextoCambiadoFuera(const std::filesystem::path& fichero) {
   std::string opciones =
       "Sobrescribir: se guarda esta lista de avisos y se pierden los cambios del otro programa.";

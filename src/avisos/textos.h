@@ -73,6 +73,8 @@ inline constexpr std::string_view TextoOtroProgramaNoGuarda =
 
 // A save that a crash had cut short, completed at the start from its safety copy.
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero);
+std::string TextoCopiaApartada(const std::filesystem::path& fichero,
+                               const std::filesystem::path& copia);
 
 // A change asked of a list whose data file was not loaded (unreadable, or refused).
 std::string TextoNoCargado(const std::filesystem::path& fichero);

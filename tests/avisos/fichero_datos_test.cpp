@@ -2,6 +2,15 @@
 
 #include "avisos/fichero_datos.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -190,6 +199,79 @@ TEST_F(FicheroDatos, ASaveCreatesAMissingFile) {
   avisos->Anade(AvisoMarcado(5));
   avisos->Guarda(fichero);
   EXPECT_EQ(LeeBytes(fichero), Bytes(AvisoMarcado(5)));
+}
+
+// An in-place save whose rewrite and whose putting back both fail leaves its safety copy
+// beside the file, hidden. The next start applies it only whole and only over the state the
+// save left; otherwise the file stays as it is and the copy is kept, as a list, where the user
+// is told. On both systems: the same algorithm over each one's calls.
+TEST_F(FicheroDatos, ASafetyCopyIsAppliedOnlyWholeAndOverTheStateItWasMadeFor) {
+  const std::string otraLista = Bytes(AvisoMarcado(7));
+  const struct {
+    const char* caso;
+    void (*cambia)(const std::filesystem::path& copia, const std::filesystem::path& fichero,
+                   const std::string& otra);
+    bool aplicada;
+    bool entera = true;  // the copy itself left whole
+  } casos[] = {
+      {"as the save left it", [](auto&, auto&, auto&) {}, true},
+      {"copy cut short",
+       [](auto& copia, auto&, auto&) {
+         std::filesystem::resize_file(copia, std::filesystem::file_size(copia) - 1);
+       },
+       false, false},
+      {"copy changed",
+       [](auto& copia, auto&, auto&) {
+         std::string bytes = LeeBytes(copia);
+         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+         EscribeBytes(copia, bytes);
+       },
+       false, false},
+      {"file saved anew since", [](auto&, auto& f, auto& otra) { EscribeBytes(f, otra); }, false},
+  };
+  const std::filesystem::path enlace = carpeta / "Otro.DAT";
+  std::filesystem::create_hard_link(fichero, enlace);
+  const std::string nuevos = Bytes(AvisoMarcado(2)) + Bytes(AvisoMarcado(5));
+  const std::filesystem::path copia = RutaCopiaJunto(fichero);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    EscribeBytes(fichero, antiguo);
+    avisos->Carga(fichero);
+    avisos->Borra(1);
+    avisos->Anade(AvisoMarcado(5));
+    FijaGanchoGuardado([](TPasoGuardado paso) {
+      return paso == TPasoGuardado::Escribir || paso == TPasoGuardado::Restaurar ? 5 : 0;
+    });
+    EXPECT_NE(Codigo([&] { avisos->Guarda(fichero); }), 0);
+    FijaGanchoGuardado(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(copia));
+#ifdef _WIN32
+    EXPECT_TRUE(::GetFileAttributesW(copia.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+#else
+    EXPECT_EQ(copia.filename().string().front(), '.');
+#endif
+    caso.cambia(copia, fichero, otraLista);
+    const std::string antes = LeeBytes(fichero);
+
+    auto siguiente = std::make_unique<TObjAvisos>();
+    siguiente->Inicializa(MaxAvisos);
+    siguiente->Carga(fichero);
+    EXPECT_EQ(siguiente->GuardadoCompletado(), caso.aplicada);
+    EXPECT_EQ(LeeBytes(fichero), caso.aplicada ? nuevos : antes);
+    EXPECT_EQ(LeeBytes(enlace), LeeBytes(fichero));
+    EXPECT_FALSE(std::filesystem::exists(copia));
+    const std::filesystem::path apartada = siguiente->CopiaApartada();
+    EXPECT_EQ(apartada.empty(), caso.aplicada);
+    if (!apartada.empty()) {
+      // Kept for the user beside the file: the list itself when the copy was whole.
+      EXPECT_EQ(apartada.parent_path(), carpeta.Ruta());
+      if (caso.entera) {
+        EXPECT_EQ(LeeBytes(apartada), nuevos);
+      }
+      std::filesystem::remove(apartada);
+    }
+    EXPECT_EQ(FicherosEnCarpeta(), 2u) << NombresEnCarpeta();
+  }
 }
 
 // Loads that go wrong part of the way: whatever was read is dropped, the list stays barred and

@@ -120,6 +120,8 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
   // Told once, after every row and the total are in place.
   if (apertura.FechaIlegible) MuestraCajaError(TextoErrorFecha);
   if (apertura.GuardadoCompletado) Mensaje(TextoGuardadoCompletado(FLista.FicheroDatos()));
+  if (!apertura.CopiaApartada.empty())
+    Mensaje(TextoCopiaApartada(FLista.FicheroDatos(), apertura.CopiaApartada));
   if (apertura.OtraCopia) Mensaje(TextoOtraCopiaAbierta(FLista.FicheroDatos()));
   if (apertura.OtroPrograma)
     Mensaje(TextoOtroProgramaBloquea(FLista.FicheroDatos(), apertura.ProgramaQueBloquea));

@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   Dice("abierta cargada=" + std::to_string(apertura.Cargada) +
        " otra_copia=" + std::to_string(apertura.OtraCopia) +
        " otro_programa=" + std::to_string(apertura.OtroPrograma) +
-       " completado=" + std::to_string(apertura.GuardadoCompletado) +
-       " avisos=" + std::to_string(lista.NumAvisos()));
+       " completado=" + std::to_string(apertura.GuardadoCompletado) + " avisos=" +
+       std::to_string(lista.NumAvisos()) + " apartada=" + apertura.CopiaApartada.string());
   if (!apertura.Cargada) Dice("error-apertura: " + apertura.Error);
   if (apertura.OtroPrograma) Dice("bloquea: " + apertura.ProgramaQueBloquea);
   int estado = 0;

@@ -17,7 +17,9 @@
 #include <fstream>
 
 #include "apoyo_ventana.h"
+#include "avisos/errores.h"
 #include "avisos/fichero_datos.h"
+#include "avisos/obj_avisos.h"
 #include "avisos/rejilla.h"
 #include "avisos/textos.h"
 #include "carpeta_temporal.h"
@@ -277,9 +279,24 @@ TEST_F(Arranque, ASaveCutShortIsCompletedAtStartAndTold) {
   carpeta.Escribe(
       {Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"), Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos")});
   const std::string lista = carpeta.Bytes().substr(0, 262);
-  const std::filesystem::path copia = ostrel::RutaCopiaGuardado(carpeta.Datos());
-  std::filesystem::create_directories(copia.parent_path());
-  std::ofstream(copia, std::ios::binary) << lista;
+  // A second link makes the save rewrite the file in place; its first write and the putting
+  // back of the old bytes fail, so that its safety copy is left for the next start.
+  std::filesystem::create_hard_link(carpeta.Datos(), carpeta.Datos().string() + ".enlace");
+  {
+    auto avisos = std::make_unique<ostrel::TObjAvisos>();
+    avisos->Inicializa(ostrel::MaxAvisos);
+    avisos->Carga(carpeta.Datos());
+    avisos->Borra(2);
+    ostrel::FijaGanchoGuardado([](ostrel::TPasoGuardado paso) {
+      return paso == ostrel::TPasoGuardado::Escribir || paso == ostrel::TPasoGuardado::Restaurar
+                 ? 5
+                 : 0;
+    });
+    EXPECT_THROW(avisos->Guarda(carpeta.Datos()), ostrel::TErrorEntradaSalida);
+    ostrel::FijaGanchoGuardado(nullptr);
+  }
+  const std::filesystem::path copia = ostrel::RutaCopiaJunto(carpeta.Datos());
+  ASSERT_TRUE(std::filesystem::exists(copia));
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
   QStringList vistas = CajasDurante([&] { ventana = Abre(carpeta); });
   ASSERT_EQ(vistas.size(), 1);
