@@ -184,7 +184,10 @@ int IntentaCopia(F&& escribe) {
 std::filesystem::path EscribeCopia(const std::filesystem::path& destino, const TFichero& actual,
                                    const std::string& bytes) {
   std::filesystem::path junto = RutaCopiaJunto(destino);
-  int error = IntentaCopia([&] { return EscribeEntero(junto, bytes, &actual); });
+  // A folder where names are only ever added would keep every copy, and none could be renamed.
+  int error = sistema::CarpetaSoloAnade(Carpeta(destino))
+                  ? sistema::ErrorSinPermiso()
+                  : IntentaCopia([&] { return EscribeEntero(junto, bytes, &actual); });
   if (!error) return junto;
   if (!sistema::EsSinPermiso(error)) Falla(error);
   std::filesystem::path propia = RutaCopiaGuardado(destino);
