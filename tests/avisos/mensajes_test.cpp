@@ -74,6 +74,17 @@ TEST(Mensajes, EveryMessageTheProgramCanShow) {
        "El último guardado del fichero de datos " + Ruta +
            " quedó a medias; se ha terminado ahora con la copia de seguridad que lo guardaba "
            "entero."},
+      {"TextoCopiaApartada",
+       "start-up finds the safety copy of a save cut short, made for "
+       "what the file held before it changed again: not applied",
+       TextoCopiaApartada(Fichero,
+                          "/home/ana/.local/share/ostrel/Ostrel.DAT.copia-de-seguridad-"
+                          "a1b2c3"),
+       "Un guardado del fichero de datos " + Ruta +
+           " quedó a medias, pero el fichero ha cambiado después: su copia de seguridad no se ha "
+           "aplicado y el fichero se abre tal como está.\r\rLa lista de esa copia de seguridad "
+           "se conserva en "
+           "\"/home/ana/.local/share/ostrel/Ostrel.DAT.copia-de-seguridad-a1b2c3\"."},
       {"TextoOtraCopiaAbierta", "start-up while another copy of Ostrel has the list open",
        TextoOtraCopiaAbierta(Fichero),
        "Otra copia de Ostrel ya tiene abierto el fichero de datos " + Ruta +
@@ -186,6 +197,10 @@ TEST(Mensajes, EveryMessageTheProgramCanShow) {
        "El fichero de datos puede haber quedado incompleto; la lista de avisos entera está en la "
        "copia de seguridad \"/home/ana/.Ostrel.DAT.copia\" y se repondrá al volver a abrir el "
        "programa. Error del sistema: Disk full."},
+      {"TextoFicheroEnorme", "an in-place save over a file larger than any list (error box)",
+       EnCajaDeError(TextoFicheroEnorme(Fichero)),
+       "El fichero de datos " + Ruta +
+           " es mayor que cualquier lista de avisos: no se ha escrito sobre él."},
       {"TextoNuevaSinConfirmar", "a save whose new file is in place, not confirmed on disk",
        EnCajaDeError(ostrel::TErrorNuevaSinConfirmar(101, {}).what()),
        "La lista nueva ya está en el fichero de datos, pero el sistema no ha confirmado que haya "
