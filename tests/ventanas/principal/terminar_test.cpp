@@ -37,6 +37,24 @@ class Terminar : public TPruebaVentanaAbierta {
     return leidos.NumAvisos();
   }
   void CierraComoLaCajaDeCierre() { ventana->windowHandle()->close(); }
+  // Nowhere left to write. Windows cannot remove a folder while the lock file in it is held
+  // open: there the data file is made read-only instead, and writable again at the end.
+  void QuitaDondeGuardar() {
+#ifdef _WIN32
+    std::filesystem::permissions(carpeta.Datos(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    soloLectura = true;
+#else
+    std::filesystem::remove_all(carpeta.Carpeta());
+#endif
+  }
+  void TearDown() override {
+    TPruebaVentanaAbierta::TearDown();
+    if (soloLectura)
+      std::filesystem::permissions(carpeta.Datos(), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add);
+  }
+  bool soloLectura = false;
 };
 
 TEST_F(Terminar, WritesNothingAfterAStartUpThatOnlyRolledDates) {
@@ -59,7 +77,7 @@ TEST_F(Terminar, SavesAfterAChangeAndCloses) {
 
 TEST_F(Terminar, ASaveErrorKeepsTheWindowOpenAndModified) {
   Cambia();
-  std::filesystem::remove_all(carpeta.Carpeta());  // nowhere left to write
+  QuitaDondeGuardar();
   QString texto;
   ConModal(
       [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton); },
@@ -110,7 +128,7 @@ TEST_F(Terminar, CloseBoxWithChangesAsksAndFollowsTheAnswer) {
 
 TEST_F(Terminar, CloseBoxYesWithASaveErrorKeepsTheWindow) {
   Cambia();
-  std::filesystem::remove_all(carpeta.Carpeta());
+  QuitaDondeGuardar();
   QStringList vistas;
   const int cajas = ModalesDurante([&] { CierraComoLaCajaDeCierre(); },
                                    [&](QWidget* caja) {
