@@ -36,6 +36,8 @@ std::string TextoAlertaEnLimite(std::uint16_t enLimite);  // "Hay 2 avisos en el
 
 // One line per due row, in grid order, for the desktop's notification: "22/03/2027  Cita".
 std::vector<std::string> LineasEnLimite(const TRejilla& rejilla);
+// The notification's action that brings the window forward, where the desktop shows it.
+inline constexpr std::string_view TextoAccionNotificacion = "Ver los avisos";
 
 // The total line's tooltip: "Fichero de datos: /home/ana/.local/share/ostrel/Ostrel.DAT".
 std::string TextoFicheroEnUso(const std::filesystem::path& fichero);

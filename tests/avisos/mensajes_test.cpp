@@ -47,6 +47,15 @@ std::string Borrado() {
   return TextoConfirmacionBorrado(rejilla, 1);
 }
 
+std::string LineaEnLimite() {
+  TRejilla rejilla;
+  rejilla.SetRowCount(2);
+  rejilla.SetTexto(0, 1, "22/03/2024");
+  rejilla.SetTexto(3, 1, "Cita");
+  rejilla.SetMarca(0, 1, MarcaEnLimite);
+  return LineasEnLimite(rejilla).at(0);
+}
+
 std::string Perdidos(std::size_t total, std::size_t lineas) {
   TPerdidos perdidos;
   perdidos.Total = total;
@@ -61,6 +70,10 @@ TEST(Mensajes, EveryMessageTheProgramCanShow) {
        TextoAlertaEnLimite(1), "Hay 1 aviso en el límite."},
       {"TextoAlertaEnLimite(3)", "... with three", TextoAlertaEnLimite(3),
        "Hay 3 avisos en el límite."},
+      {"LineasEnLimite", "the desktop's notification of the due alert: one line a notice",
+       LineaEnLimite(), "22/03/2024  Cita"},
+      {"TextoAccionNotificacion", "the notification's button that brings the window forward",
+       std::string(TextoAccionNotificacion), "Ver los avisos"},
       {"TextoAvisosPerdidos", "start-up after days closed: notices whose window passed",
        Perdidos(1, 10),
        "Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:\r18/03/2024  Dentista"},

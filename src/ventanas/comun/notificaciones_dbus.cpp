@@ -6,7 +6,9 @@
 #include <QDBusPendingReply>
 #include <QWidget>
 
+#include "avisos/textos.h"
 #include "pitido.h"
+#include "qtexto.h"
 
 namespace ostrel {
 namespace {
@@ -94,7 +96,7 @@ void TNotificaciones::Envia() {
   QDBusMessage llamada = Llamada(QStringLiteral("Notify"));
   llamada << QApplication::applicationName() << FId << entrada << pendiente.Resumen
           << lineas.join(QLatin1Char('\n'))
-          << QStringList{QStringLiteral("default"), QStringLiteral("Mostrar")} << pistas
+          << QStringList{QStringLiteral("default"), QTexto(TextoAccionNotificacion)} << pistas
           << 0;  // never expires
   auto* espera = new QDBusPendingCallWatcher(FBus.asyncCall(llamada), this);
   connect(espera, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
