@@ -44,6 +44,14 @@ std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view
          ": no se ha leído y no se guardará en él ningún cambio";
 }
 
+std::string TextoSinSitioParaCopia(const std::filesystem::path& carpeta, std::string_view porque) {
+  const auto texto = carpeta.u8string();
+  return "El fichero de datos no se ha cambiado: la copia de seguridad que protege este guardado "
+         "no cabe en su carpeta \"" +
+         std::string(texto.begin(), texto.end()) + "\", que no se puede escribir, y " +
+         std::string(porque);
+}
+
 std::string TextoCopiaGuardada(const std::filesystem::path& copia) {
   const auto texto = copia.u8string();
   return "El fichero de datos puede haber quedado incompleto; la lista de avisos entera está en la "

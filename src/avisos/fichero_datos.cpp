@@ -191,8 +191,10 @@ std::filesystem::path EscribeCopia(const std::filesystem::path& destino, const T
   if (!error) return junto;
   if (!sistema::EsSinPermiso(error)) Falla(error);
   std::filesystem::path propia = RutaCopiaGuardado(destino);
-  if (propia.empty()) Falla(error);
-  CreaCarpetaPrivada(propia.parent_path());
+  // Nowhere safe for it: say exactly why, and leave the file as it is.
+  if (const std::string porque = PorQueSinCarpetaUsuario(); propia.empty() || !porque.empty())
+    throw TErrorEntradaSalida(sistema::Clasico(error),
+                              TextoSinSitioParaCopia(Carpeta(destino), porque));
   error = IntentaCopia([&] { return EscribeEntero(propia, bytes, nullptr); });
   if (error) Falla(error);
   return propia;

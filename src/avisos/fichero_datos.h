@@ -137,6 +137,10 @@ std::string TextoCopiaGuardada(const std::filesystem::path& copia);
 // The refusal to write in place over a file larger than any list.
 std::string TextoFicheroEnorme(const std::filesystem::path& ruta);
 
+// The refusal of an in-place save whose safety copy has no safe place: not in the data file's
+// folder (which cannot be written) and not in the user's (porque says why).
+std::string TextoSinSitioParaCopia(const std::filesystem::path& carpeta, std::string_view porque);
+
 // A 64-bit hash of the bytes (FNV-1a): enough to tell a changed file, not a secret.
 std::uint64_t SumaBytes(const void* bytes, std::size_t tamano, std::uint64_t suma = 0);
 

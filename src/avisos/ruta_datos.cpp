@@ -149,6 +149,22 @@ std::string CompruebaCarpetaDatos(const fs::path& fichero) {
          ". La lista de avisos no se ha cargado y no se guardará ningún cambio";
 }
 
+std::string PorQueSinCarpetaUsuario() {
+  const fs::path usuario = CarpetaDatosUsuario();
+#ifdef _WIN32
+  if (usuario.empty()) return "no hay carpeta de datos del usuario: LOCALAPPDATA no está definida";
+#else
+  if (usuario.empty())
+    return "no hay carpeta de datos del usuario: ni XDG_DATA_HOME ni HOME dan una ruta absoluta";
+#endif
+  fs::path fallida;
+  const std::error_code error = CreaCarpetaPrivada(usuario, &fallida);
+  if (!error && CarpetaEscribible(usuario)) return {};
+  if (!error) return "no se puede escribir en la carpeta de datos del usuario " + Entre(usuario);
+  return "no se puede crear la carpeta de datos del usuario " + Entre(usuario) + ": " +
+         PorQueNoSeCrea(fallida, error);
+}
+
 std::string ObstaculoRuta(const fs::path& ruta) {
 #ifdef _WIN32
   (void)ruta;

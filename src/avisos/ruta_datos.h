@@ -41,6 +41,10 @@ std::error_code CreaCarpetaPrivada(const std::filesystem::path& carpeta,
 // ("… es un fichero, no una carpeta", "… es un enlace a …, que no existe", …).
 std::string CompruebaCarpetaDatos(const std::filesystem::path& fichero);
 
+// Why the per-user data folder cannot hold anything for this user: no absolute XDG_DATA_HOME
+// nor HOME, or the folder cannot be made (and why). Empty when it is there or could be made.
+std::string PorQueSinCarpetaUsuario();
+
 // What stands in the way of reaching the data file at ruta, when the system refused it: a loop
 // of symbolic links, or a folder on the way that may not be entered. Empty for anything else
 // (a file that is not there, a read-only file), which the classic message says by itself.

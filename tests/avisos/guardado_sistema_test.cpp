@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "avisos/errores.h"
@@ -324,6 +326,111 @@ TEST_F(GuardadoSistema, OnARealExfatTheSaveWorksAndAFailedFolderFlushSaysTheTrut
   EXPECT_NE(resultado.Salida.find("cambiado=0"), std::string::npos) << resultado.Salida;
   EXPECT_NE(resultado.Salida.find("pendiente=0"), std::string::npos) << resultado.Salida;
   EXPECT_EQ(Entradas(exfat.Carpeta()), 1u);
+}
+
+// A file with a second hard link is saved in place, after a safety copy. Without a usable
+// per-user folder (no HOME, XDG_DATA_HOME a file or in a folder the user may not write) the
+// copy still has a safe place beside the file, in a folder the user can write.
+TEST_F(GuardadoSistema, AHardLinkedFileWithNoUsablePerUserFolderIsStillSaved) {
+  const fs::path enlace = carpeta / "Enlace.DAT";
+  prueba::TCarpetaTemporal ajena;  // root's, where the user may not make anything
+  ::chmod(ajena.Ruta().c_str(), 0755);
+  struct {
+    const char* caso;
+    std::optional<std::string> home, xdg;
+  } casos[] = {
+      {"no HOME, no XDG_DATA_HOME", std::nullopt, std::nullopt},
+      {"XDG_DATA_HOME names a file", std::nullopt, (carpeta / "un-fichero").string()},
+      {"XDG_DATA_HOME in a folder the user may not write", std::nullopt,
+       (ajena / "datos").string()},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    fs::remove(enlace);
+    prueba::EscribeBytes(fichero, antiguo);
+    ::chmod(fichero.c_str(), 0666);
+    fs::create_hard_link(fichero, enlace);
+    prueba::EscribeBytes(carpeta / "un-fichero", "");
+    const std::string nuevos = antiguo + Bytes(AvisoMarcado(3));
+    const int codigo = prueba::EnProcesoSinPrivilegios([&] {
+      for (const auto& [nombre, valor] :
+           {std::pair{"HOME", caso.home}, {"XDG_DATA_HOME", caso.xdg}})
+        if (valor)
+          ::setenv(nombre, valor->c_str(), 1);
+        else
+          ::unsetenv(nombre);
+      ostrel::TObjAvisos lista;
+      lista.Inicializa(ostrel::MaxAvisos);
+      lista.Carga(fichero);
+      lista.Anade(AvisoMarcado(3));
+      try {
+        lista.Guarda(fichero);
+      } catch (const ostrel::TError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+      }
+      return 0;
+    });
+    EXPECT_EQ(codigo, 0);
+    EXPECT_TRUE(prueba::LeeBytes(fichero) == nuevos);
+    EXPECT_TRUE(prueba::LeeBytes(enlace) == nuevos);
+    EXPECT_EQ(fs::hard_link_count(fichero), 2u);
+    fs::remove(carpeta / "un-fichero");
+    EXPECT_EQ(FicherosEnCarpeta(), 2u) << NombresEnCarpeta();
+  }
+}
+
+// Neither beside the file (a folder the user may not write) nor in a per-user folder: the
+// in-place save cannot be protected, and the error says exactly why; the file is untouched.
+TEST_F(GuardadoSistema, WithNoSafePlaceForTheCopyTheErrorSaysWhy) {
+  prueba::TCarpetaTemporal cerrada;  // root's: the user may write the file, not the folder
+  ::chmod(cerrada.Ruta().c_str(), 0755);
+  const fs::path datos = cerrada / "Ostrel.DAT";
+  prueba::EscribeBytes(datos, antiguo);
+  ::chmod(datos.c_str(), 0666);
+  fs::create_hard_link(datos, cerrada / "Enlace.DAT");
+  prueba::EscribeBytes(carpeta / "un-fichero", "");
+  const std::string carpetaEntre = "\"" + cerrada.Ruta().string() + "\"";
+  struct {
+    const char* caso;
+    std::optional<std::string> xdg;
+    std::string porque;
+  } casos[] = {
+      {"no HOME, no XDG_DATA_HOME", std::nullopt,
+       "no hay carpeta de datos del usuario: ni XDG_DATA_HOME ni HOME dan una ruta absoluta"},
+      {"XDG_DATA_HOME names a file", (carpeta / "un-fichero").string(),
+       "no se puede crear la carpeta de datos del usuario \"" +
+           (carpeta / "un-fichero" / "ostrel").string() + "\": \"" +
+           (carpeta / "un-fichero").string() + "\" es un fichero, no una carpeta"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const std::string esperado =
+        ostrel::TErrorEntradaSalida(5, ostrel::TextoSinSitioParaCopia(cerrada.Ruta(), caso.porque))
+            .what();
+    const int codigo = prueba::EnProcesoSinPrivilegios([&] {
+      ::unsetenv("HOME");
+      if (caso.xdg)
+        ::setenv("XDG_DATA_HOME", caso.xdg->c_str(), 1);
+      else
+        ::unsetenv("XDG_DATA_HOME");
+      ostrel::TObjAvisos lista;
+      lista.Inicializa(ostrel::MaxAvisos);
+      lista.Carga(datos);
+      lista.Anade(AvisoMarcado(3));
+      try {
+        lista.Guarda(datos);
+      } catch (const ostrel::TErrorEntradaSalida& error) {
+        if (error.what() == esperado) return 0;
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+      }
+      return 1;
+    });
+    EXPECT_EQ(codigo, 0);
+    EXPECT_TRUE(prueba::LeeBytes(datos) == antiguo);
+    EXPECT_EQ(Entradas(cerrada.Ruta()), 2u);
+  }
 }
 
 }  // namespace

@@ -210,6 +210,18 @@ TEST(Mensajes, EveryMessageTheProgramCanShow) {
        "El fichero de datos puede haber quedado incompleto; la lista de avisos entera está en la "
        "copia de seguridad \"/home/ana/.Ostrel.DAT.copia\" y se repondrá al volver a abrir el "
        "programa. Error del sistema: Disk full."},
+      {"TextoSinSitioParaCopia",
+       "an in-place save with no writable folder for its safety copy (error box)",
+       EnCajaDeError(
+           TErrorEntradaSalida(
+               5, TextoSinSitioParaCopia("/srv/compartida",
+                                         "no hay carpeta de datos del usuario: ni XDG_DATA_HOME ni "
+                                         "HOME dan una ruta absoluta"))
+               .what()),
+       "El fichero de datos no se ha cambiado: la copia de seguridad que protege este guardado no "
+       "cabe en su carpeta \"/srv/compartida\", que no se puede escribir, y no hay carpeta de "
+       "datos del usuario: ni XDG_DATA_HOME ni HOME dan una ruta absoluta. Error del sistema: "
+       "File access denied."},
       {"TextoFicheroEnorme", "an in-place save over a file larger than any list (error box)",
        EnCajaDeError(TextoFicheroEnorme(Fichero)),
        "El fichero de datos " + Ruta +
