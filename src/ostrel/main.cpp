@@ -8,6 +8,9 @@
 #include "ventanas/comun/escala.h"
 #include "ventanas/comun/fuentes_propias.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
+#ifdef OSTREL_VENTANA_UNICA
+#include "ventanas/comun/ventana_unica.h"
+#endif
 
 int main(int argc, char** argv) {
   // Before Qt reads any font: the windows' font and its fallback, if they are at hand.
@@ -17,8 +20,16 @@ int main(int argc, char** argv) {
   ostrel::PreparaAplicacion(aplicacion);
   // Settled before any window exists: which data file, and today from the local clock.
   const std::filesystem::path ficheroDatos = ostrel::RutaDatos(ostrel::RutaDelPrograma());
+#ifdef OSTREL_VENTANA_UNICA
+  // Launched again while this user's copy has the list open here: that window comes forward.
+  ostrel::TVentanaUnica ventanaUnica(ficheroDatos);
+  if (ventanaUnica.AdelantaLaOtra()) return 0;
+#endif
   // Creating the window loads the data file and builds every row before anything is shown.
   ostrel::TfrmPrgOstrel frmPrgOstrel(ficheroDatos, ostrel::RelojLocal());
+#ifdef OSTREL_VENTANA_UNICA
+  ventanaUnica.PonVentana(&frmPrgOstrel);
+#endif
   frmPrgOstrel.show();
   return QApplication::exec();
 }

@@ -1,5 +1,8 @@
 #include "programa_ostrel.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -51,7 +54,53 @@ std::optional<std::string> TProgramaOstrel::Datos() const {
 }
 
 void TProgramaOstrel::Arranca(const std::string& pantalla, const std::vector<std::string>& extra) {
-  const std::string casa = (FCarpeta / "casa").string();
+  FPid = Lanza({FPrograma.string()}, Entorno(pantalla, (FCarpeta / "casa").string(), extra),
+               FRegistro);
+}
+
+pid_t TProgramaOstrel::ArrancaOtraCopia(const std::string& pantalla,
+                                        const std::filesystem::path& registro, bool otroUsuario,
+                                        const std::vector<std::string>& extra) {
+  namespace fs = std::filesystem;
+  if (!otroUsuario)
+    return Lanza({FPrograma.string()}, Entorno(pantalla, (FCarpeta / "casa").string(), extra),
+                 registro);
+  const fs::path casa = FCarpeta / "casa-otro";
+  for (const char* sub : {"", "/datos", "/config", "/cache", "/ejecucion"}) {
+    fs::create_directories(casa.string() + sub);
+    if (::chown((casa.string() + sub).c_str(), 65534, 65534) != 0)
+      throw std::runtime_error("chown " + casa.string() + sub);
+  }
+  fs::permissions(casa / "ejecucion", fs::perms::owner_all);
+  // The way to the program and its data file, open to that user; the file writable, as a list
+  // two users share is.
+  const auto abierta = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                       fs::perms::others_read | fs::perms::others_exec;
+  for (const fs::path& carpeta : {FCarpeta, FCarpeta / "programa"})
+    fs::permissions(carpeta, abierta);
+  const fs::path datos = FCarpeta / "programa" / "Ostrel.DAT";
+  if (fs::exists(datos))
+    fs::permissions(datos, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read |
+                               fs::perms::others_write);
+  // The fixed clock is given to the program alone, once it runs as that user: preloaded into
+  // setpriv, it would hand the program root's shared memory.
+  std::vector<std::string> entorno = Entorno(pantalla, casa.string(), extra);
+  std::vector<std::string> orden = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                    "--clear-groups", "/usr/bin/env"};
+  for (const std::string& variable : entorno)
+    if (variable.starts_with("LD_PRELOAD=") || variable.starts_with("FAKETIME"))
+      orden.push_back(variable);
+  std::erase_if(entorno, [](const std::string& variable) {
+    return variable.starts_with("LD_PRELOAD=") || variable.starts_with("FAKETIME");
+  });
+  orden.push_back(FPrograma.string());
+  return Lanza(orden, entorno, registro);
+}
+
+std::vector<std::string> TProgramaOstrel::Entorno(const std::string& pantalla,
+                                                  const std::string& casa,
+                                                  const std::vector<std::string>& extra) const {
   std::vector<std::string> entorno = {
       "PATH=/usr/bin:/bin",
       "DISPLAY=" + pantalla,
@@ -89,7 +138,7 @@ void TProgramaOstrel::Arranca(const std::string& pantalla, const std::vector<std
     std::erase_if(entorno, [&](const std::string& e) { return e.starts_with(nombre); });
     entorno.push_back(propia);
   }
-  FPid = Lanza({FPrograma.string()}, entorno, FRegistro);
+  return entorno;
 }
 
 std::optional<int> TProgramaOstrel::EsperaFin() {
@@ -102,6 +151,17 @@ bool TProgramaOstrel::Vivo() {
   if (FPid <= 0) return false;
   if (x11::EsperaFin(FPid, 0ms)) FPid = -1;
   return FPid > 0;
+}
+
+}  // namespace ostrel::x11
+
+namespace ostrel::x11 {
+
+void TProgramaOstrel::Mata() {
+  if (FPid <= 0) return;
+  ::kill(FPid, SIGKILL);
+  x11::EsperaFin(FPid, 20s);
+  FPid = -1;
 }
 
 }  // namespace ostrel::x11

@@ -36,11 +36,21 @@ class TProgramaOstrel {
   // `extra`: more environment, such as QT_SCALE_FACTOR=1.25, in place of a default of the same
   // name.
   void Arranca(const std::string& pantalla, const std::vector<std::string>& extra = {});
+  // One more copy of the program on the same data file, writing into `registro`; ended by the
+  // case. With `otroUsuario`, as the unprivileged uid and gid 65534 with a home of its own in
+  // the case's folder (which it can then reach: the data file too, and write it).
+  pid_t ArrancaOtraCopia(const std::string& pantalla, const std::filesystem::path& registro,
+                         bool otroUsuario = false, const std::vector<std::string>& extra = {});
   // The exit status once the program has ended within the deadline.
   std::optional<int> EsperaFin();
   bool Vivo();
+  // Ends it as a crash would: no clean-up of its own.
+  void Mata();
 
  private:
+  std::vector<std::string> Entorno(const std::string& pantalla, const std::string& casa,
+                                   const std::vector<std::string>& extra) const;
+
   std::filesystem::path FCarpeta;
   std::filesystem::path FPrograma;
   std::filesystem::path FRegistro;

@@ -21,6 +21,8 @@ std::size_t MuestraCaja(const TCaja& caja) {
   QMessageBox mensaje(caja.Icono, QTexto(caja.Titulo), QTextoMensaje(caja.Texto),
                       QMessageBox::NoButton, caja.Propietario);
   mensaje.setTextFormat(Qt::PlainText);
+  if (caja.Seleccionable)
+    mensaje.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   std::vector<QAbstractButton*> botones;
   for (const TBotonCaja& boton : caja.Botones)
     botones.push_back(boton.Estandar != QMessageBox::NoButton

@@ -33,6 +33,7 @@ struct TCaja {
   std::size_t PorDefecto = 0;  // pressed by Enter
   std::size_t Escape = 0;      // pressed by Esc and by the close box
   QWidget* Propietario = nullptr;
+  bool Seleccionable = false;  // the text can be selected and copied, as a list to keep
 };
 
 // Shows the box modally and returns the index of the button pressed.

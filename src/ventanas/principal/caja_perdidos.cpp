@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "avisos/textos.h"
-#include "ventanas/comun/mensaje.h"
+#include "ventanas/comun/caja_mensaje.h"
 #include "ventanas/comun/qtexto.h"
 
 namespace ostrel {
@@ -22,7 +22,12 @@ std::size_t LineasQueCaben(const QWidget& ventana) {
 
 void MuestraPerdidos(const QWidget& ventana, const TPerdidos& perdidos) {
   if (!perdidos.Hay()) return;
-  Mensaje(TextoAvisosPerdidos(perdidos, LineasQueCaben(ventana)));
+  // As a plain message box, but the list can be selected and copied somewhere to keep.
+  TCaja caja;
+  caja.Texto = TextoAvisosPerdidos(perdidos, LineasQueCaben(ventana));
+  caja.Botones = {TBotonCaja::Propio("OK", QMessageBox::AcceptRole)};
+  caja.Seleccionable = true;
+  MuestraCaja(caja);
 }
 
 void AnadePerdidos(TAvisoEscritorio& aviso, const TPerdidos& perdidos) {

@@ -40,6 +40,9 @@ TEST_F(OtraCopia, ASecondWindowOnTheListSaysSoAndChangesNothing) {
   ASSERT_EQ(vistas.size(), 1);
   EXPECT_EQ(vistas[0], ostrel::QTextoMensaje(ostrel::TextoOtraCopiaAbierta(carpeta.Datos())));
   EXPECT_EQ(segunda->Lista().NumAvisos(), 2);
+  // The caption says it for as long as the window is open; the owner's stays as it was.
+  EXPECT_EQ(segunda->windowTitle(), "Programa: \"Ostrel\" (solo consulta)");
+  EXPECT_EQ(ventana->windowTitle(), "Programa: \"Ostrel\"");
   Muestra(*segunda);
 
   // Insert, delete and modify say why they do nothing; Terminar closes without writing.

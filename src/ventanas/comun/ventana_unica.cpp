@@ -1,0 +1,132 @@
+#include "ventana_unica.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWidget>
+
+namespace ostrel {
+
+namespace {
+
+// What a later launch says, and what the first answers once its window is forward.
+constexpr char Peticion[] = "adelante\n";
+constexpr char Respuesta[] = "hecho\n";
+
+// The first copy may still be starting: it is given this long to answer.
+constexpr int PlazoRespuestaMs = 5000;
+
+// A name for the data file that is short enough for a socket's path and says nothing of it.
+QString Clave(const std::filesystem::path& datos) {
+  std::error_code error;
+  std::filesystem::path ruta = std::filesystem::weakly_canonical(datos, error);
+  if (error) ruta = std::filesystem::absolute(datos, error);
+  const std::u8string texto = ruta.u8string();
+  const QByteArray suma = QCryptographicHash::hash(
+      QByteArray(reinterpret_cast<const char*>(texto.data()), static_cast<qsizetype>(texto.size())),
+      QCryptographicHash::Sha256);
+  return QString::fromLatin1(suma.toHex().left(20));
+}
+
+}  // namespace
+
+TVentanaUnica::TVentanaUnica(const std::filesystem::path& datos, QObject* parent)
+    : QObject(parent) {
+  // The user's own runtime folder (XDG_RUNTIME_DIR, open to its owner only); Qt refuses one
+  // that is not, and then there is no meeting place: every launch opens as before.
+  const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (carpeta.isEmpty()) return;
+  FEnchufe = carpeta + QStringLiteral("/ostrel-") + Clave(datos);
+  FCerrojo = std::make_unique<QLockFile>(FEnchufe + QStringLiteral(".lock"));
+  // Stale only when its process is gone, never because it is old.
+  FCerrojo->setStaleLockTime(0);
+}
+
+TVentanaUnica::~TVentanaUnica() {
+  if (FServidor) FServidor->close();
+}
+
+bool TVentanaUnica::AdelantaLaOtra() {
+  if (!FCerrojo) return false;
+  if (FCerrojo->tryLock(0)) {
+    Escucha();
+    return false;
+  }
+  if (FCerrojo->error() != QLockFile::LockFailedError) return false;
+  const QDeadlineTimer plazo(PlazoRespuestaMs);
+  while (!plazo.hasExpired()) {
+    QLocalSocket conexion;
+    conexion.connectToServer(FEnchufe + QStringLiteral(".socket"));
+    if (!conexion.waitForConnected(static_cast<int>(plazo.remainingTime()))) {
+      // Not listening yet, or the holder is ending: look again shortly.
+      QThread::msleep(20);
+      continue;
+    }
+    conexion.write(Peticion);
+    conexion.flush();
+    QByteArray leido;
+    while (!leido.endsWith('\n') && leido.size() < 16 &&
+           conexion.waitForReadyRead(static_cast<int>(plazo.remainingTime())))
+      leido += conexion.read(16 - leido.size());
+    return leido == Respuesta;
+  }
+  return false;
+}
+
+void TVentanaUnica::PonVentana(QWidget* ventana) {
+  FVentana = ventana;
+  if (FPendiente) {
+    FPendiente = false;
+    Adelanta();
+  }
+}
+
+void TVentanaUnica::Escucha() {
+  const QString nombre = FEnchufe + QStringLiteral(".socket");
+  // A socket left by a copy that died: the lock, now ours, says nobody listens there.
+  QLocalServer::removeServer(nombre);
+  FServidor = new QLocalServer(this);
+  FServidor->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!FServidor->listen(nombre)) return;
+  connect(FServidor, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* conexion = FServidor->nextPendingConnection()) Atiende(conexion);
+  });
+}
+
+void TVentanaUnica::Atiende(QLocalSocket* conexion) {
+  connect(conexion, &QLocalSocket::disconnected, conexion, &QObject::deleteLater);
+  connect(conexion, &QLocalSocket::readyRead, this, [this, conexion] {
+    if (!conexion->canReadLine() && conexion->bytesAvailable() < 16) return;
+    const QByteArray linea = conexion->readLine(16);
+    if (linea == Peticion) {
+      Adelanta();
+      conexion->write(Respuesta);
+      conexion->flush();
+    }
+    conexion->disconnectFromServer();
+  });
+}
+
+void TVentanaUnica::Adelanta() {
+  QWidget* ventana = FVentana;
+  if (!ventana) {
+    FPendiente = true;
+    return;
+  }
+  ventana->setWindowState((ventana->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  ventana->show();
+  ventana->raise();
+  ventana->activateWindow();
+  // A box open over the window (the due alert, say) is what the user has to answer.
+  if (QWidget* caja = QApplication::activeModalWidget(); caja && caja != ventana) {
+    caja->raise();
+    caja->activateWindow();
+  }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,50 @@
+#pragma once
+// One window per user and data file on a machine: a second launch brings the running window
+// forward and ends. The copies meet at a local socket in the user's runtime folder, named
+// after the data file; a lock file beside it says which copy is the first, and a copy that
+// died leaves a lock and a socket that the next one takes over.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+class QWidget;
+
+namespace ostrel {
+
+class TVentanaUnica : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TVentanaUnica(const std::filesystem::path& datos, QObject* parent = nullptr);
+  ~TVentanaUnica() override;
+
+  // True when another copy of this user has this list open here and has brought its window
+  // forward: this copy has nothing more to do. False when this copy is the first (it then
+  // listens for later ones), and when no other copy answered in time: it opens as before.
+  bool AdelantaLaOtra();
+
+  // The window that a later launch brings forward.
+  void PonVentana(QWidget* ventana);
+
+  // The socket's and the lock's names, for tests ("" without a runtime folder).
+  const QString& Enchufe() const { return FEnchufe; }
+
+ private:
+  void Escucha();
+  void Atiende(QLocalSocket* conexion);
+  void Adelanta();
+
+  QString FEnchufe;
+  std::unique_ptr<QLockFile> FCerrojo;
+  QLocalServer* FServidor = nullptr;
+  QPointer<QWidget> FVentana;
+  bool FPendiente = false;  // asked before the window existed
+};
+
+}  // namespace ostrel
