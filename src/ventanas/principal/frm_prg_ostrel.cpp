@@ -122,11 +122,11 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
   if (apertura.GuardadoCompletado) Mensaje(TextoGuardadoCompletado(FLista.FicheroDatos()));
   if (!apertura.CopiaApartada.empty())
     Mensaje(TextoCopiaApartada(FLista.FicheroDatos(), apertura.CopiaApartada));
-  if (apertura.OtraCopia) {
-    // The caption says it too, for as long as the window is open.
+  // Read-only because someone else holds the list: the caption says it too, for as long as the
+  // window is open.
+  if (apertura.OtraCopia || apertura.OtroPrograma)
     setWindowTitle(QStringLiteral("Programa: \"Ostrel\" (solo consulta)"));
-    Mensaje(TextoOtraCopiaAbierta(FLista.FicheroDatos()));
-  }
+  if (apertura.OtraCopia) Mensaje(TextoOtraCopiaAbierta(FLista.FicheroDatos()));
   if (apertura.OtroPrograma)
     Mensaje(TextoOtroProgramaBloquea(FLista.FicheroDatos(), apertura.ProgramaQueBloquea));
 }
