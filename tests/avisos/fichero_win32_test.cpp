@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h; version 2 takes GetProcessMemoryInfo from kernel32.
+#define PSAPI_VERSION 2
+#include <psapi.h>
 
 #include <functional>
 #include <memory>
@@ -104,6 +107,23 @@ TEST_F(FicheroWin32, ASaveKeepsEveryHardLinkOfTheFile) {
   EXPECT_EQ(LeeBytes(otroNombre), Bytes(AvisoMarcado(2)));
   EXPECT_EQ(FicherosEnCarpeta(), 2u) << NombresEnCarpeta();
   EXPECT_EQ(CopiasGuardadas(), 0u);
+}
+
+// A data file swapped for a 4 GiB one (sparse where the disk allows it) is a change, told by its
+// size alone, and an in-place save refuses to read it whole: the process's peak memory stays
+// small.
+TEST_F(FicheroWin32, AFileLargerThanAnyListIsAChangeAndIsNeverReadWhole) {
+  const std::filesystem::path otroNombre = carpeta / "Otro nombre.DAT";
+  std::filesystem::resize_file(fichero, std::uintmax_t{4} << 30);
+  ASSERT_TRUE(::CreateHardLinkW(otroNombre.c_str(), fichero.c_str(), nullptr));
+  const THuella huella = HuellaFicheroDatos(fichero);
+  EXPECT_EQ(huella.Tamano, std::uint64_t{4} << 30);
+  TAviso aviso = AvisoMarcado(5);
+  EXPECT_THROW(EscribeFicheroDatos(fichero, &aviso, 1), TErrorFicheroBloqueado);
+  EXPECT_EQ(std::filesystem::file_size(fichero), std::uintmax_t{4} << 30);
+  PROCESS_MEMORY_COUNTERS memoria{};
+  ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &memoria, sizeof memoria));
+  EXPECT_LT(memoria.PeakWorkingSetSize, std::size_t{256} << 20) << "peak bytes";
 }
 
 // A device name beside the program, or a pipe, is no data file: refused, never read or written.
