@@ -1,5 +1,6 @@
 #include "aplicacion.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -31,7 +32,10 @@ void PreparaAplicacion(QApplication& aplicacion) {
 }
 
 std::filesystem::path RutaDelPrograma() {
-  return std::filesystem::path(QApplication::applicationFilePath().toStdU16String());
+  // Qt writes "/" on Windows too; every path the program shows starts here, so it is written
+  // as the system writes it.
+  return std::filesystem::path(
+      QDir::toNativeSeparators(QApplication::applicationFilePath()).toStdU16String());
 }
 
 }  // namespace ostrel
