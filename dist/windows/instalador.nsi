@@ -75,6 +75,9 @@ Section "Uninstall"
   Delete "$INSTDIR\Desinstalar.exe"
   ; Not /r: a data file the user keeps here stays, and so does its folder.
   RMDir "$INSTDIR"
+  ; The per-user folder where a copy keeps its lock (and its notices, when its own folder could
+  ; not be written): it goes when nothing is left in it.
+  RMDir "$LOCALAPPDATA\Ostrel"
   DeleteRegKey HKCU "${CLAVE_DESINSTALAR}"
   DeleteRegKey HKCU "Software\Ostrel"
 SectionEnd

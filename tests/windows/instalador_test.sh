@@ -66,8 +66,16 @@ espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
 "$WINESERVER" -k
 "$WINESERVER" -w
 
+# The per-user folder where a copy may lock, as a copy that only locked there leaves it: empty
+# (what the program keeps there for its lists, the last day it judged each, is set aside), the
+# uninstaller removes it.
+carpeta_usuario=$local_appdata/Ostrel
+mkdir -p "$carpeta_usuario" "$CARPETA/aparte"
+find "$carpeta_usuario" -mindepth 1 -maxdepth 1 -exec mv -t "$CARPETA/aparte" {} +
+
 "$WINE" "$destino/Desinstalar.exe" /S
 "$WINESERVER" -w
+[ ! -e "$carpeta_usuario" ] || falla "the uninstaller left the empty folder $carpeta_usuario"
 for fichero in Ostrel.exe ostrel-inicio.exe Qt6Core.dll platforms styles translations Desinstalar.exe; do
   [ ! -e "$destino/$fichero" ] || falla "left behind by the uninstaller: $destino/$fichero"
 done
