@@ -37,6 +37,26 @@ TEST_F(Modificar, RightClickModificarChangesTheDateAndTextInPlace) {
   EXPECT_EQ(Datos(), Bytes({A, Aviso(15, 7, 2027, 5, 1, 3, "Cambiado"), C}));
 }
 
+// A double click on a row opens the dialog on that row's notice.
+TEST_F(Modificar, DoubleClickOnARowOpensItsNotice) {
+  Arranca(Bytes({A, B, C}));
+  EsperaPrincipal();
+  const QPoint celda = En(FPrincipal, Celda(3, 1).center());
+  FPantalla->Clic(celda);
+  FPantalla->Clic(celda);
+  const TVentana dialogo = Espera(TituloModificar);
+  FPantalla->Clic(En(dialogo, QPoint(200, 282)));  // the text field
+  FPantalla->Tecla(XK_End);
+  FPantalla->Escribe(" otra vez");
+  FPantalla->Clic(En(dialogo, BotonAceptar));
+  EsperaQueSeCierre(TituloModificar);
+  EsperaPrincipal();
+  TerminaConElBoton();
+  TAviso cambiado = Aviso(1, 6, 2027, 5, 0, 0, "Primero otra vez");
+  cambiado.Repeticion = 1;  // the interval field's least value, which it showed
+  EXPECT_EQ(Datos(), Bytes({cambiado, B, C}));
+}
+
 // F2 on a row, Esc in the dialog: nothing changed, nothing written.
 TEST_F(Modificar, F2ThenEscChangesNothing) {
   const std::string datos = Bytes({A, B, C});
