@@ -11,8 +11,10 @@
 #endif
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "avisos/errores.h"
 #include "avisos/lista_avisos.h"
@@ -142,6 +144,43 @@ TEST_F(OtraCopia, TheLockFileGoesWithItsOwnerAndAPortableCopyLeavesNothingBehind
   auto segunda = Lista();
   EXPECT_FALSE(segunda->Abre(fichero).OtraCopia);
   EXPECT_TRUE(Lista()->Abre(fichero).OtraCopia);
+}
+
+#ifdef _WIN32
+// The driver as Windows names it: a build path of Wine's host comes through its Z: drive.
+std::wstring ProgramaLista() {
+  std::wstring ruta = std::filesystem::path(OSTREL_LISTA_PRUEBA).wstring();
+  if (!ruta.empty() && ruta[0] == L'/') ruta = L"Z:" + ruta;
+  for (auto& c : ruta)
+    if (c == L'/') c = L'\\';
+  return ruta;
+}
+#endif
+
+// On Windows too, a copy in another process holds the lock beside the data, and the lock file
+// goes when that process ends.
+TEST_F(OtraCopia, APortableCopysLockIsSeenByAnotherProcessAndGoesWithIt) {
+#ifndef _WIN32
+  GTEST_SKIP() << "the Cerrojo cases show this on POSIX with processes of their own";
+#else
+  const std::filesystem::path cerrojo = carpeta / "Ostrel.DAT.cerrojo";
+  const std::filesystem::path salida = carpeta / "salida.txt";
+  // Through the command interpreter, which takes the outer quotes away.
+  const std::wstring orden = L"\"\"" + ProgramaLista() + L"\" \"" + fichero.wstring() +
+                             L"\" espera > \"" + salida.wstring() + L"\"\"";
+  FILE* otra = ::_wpopen(orden.c_str(), L"w");
+  ASSERT_NE(otra, nullptr);
+  const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (LeeBytes(salida).find("esperando") == std::string::npos &&
+         std::chrono::steady_clock::now() < hasta)
+    std::this_thread::yield();
+  ASSERT_NE(LeeBytes(salida).find("otra_copia=0"), std::string::npos) << LeeBytes(salida);
+  EXPECT_TRUE(std::filesystem::exists(cerrojo));
+  EXPECT_TRUE(Lista()->Abre(fichero).OtraCopia);
+  EXPECT_EQ(::_pclose(otra), 0);  // its input ends: it lets go of the list and ends
+  EXPECT_FALSE(std::filesystem::exists(cerrojo));
+  EXPECT_FALSE(Lista()->Abre(fichero).OtraCopia);
+#endif
 }
 
 // Two real processes: the first holds the list; the second is told; the first dies without a
