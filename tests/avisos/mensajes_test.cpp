@@ -66,6 +66,10 @@ std::string Perdidos(std::size_t total, std::size_t lineas) {
 TEST(Mensajes, EveryMessageTheProgramCanShow) {
   const TMensaje mensajes[] = {
       // Start-up and the due alert.
+      {"TituloAplicacion", "the caption of every message and error box",
+       std::string(TituloAplicacion), "Ostrel"},
+      {"TextoFicheroEnUso", "the total line's tooltip", TextoFicheroEnUso(Fichero),
+       "Fichero de datos: /home/ana/.local/share/ostrel/Ostrel.DAT"},
       {"TextoAlertaEnLimite(1)", "the window opens with one notice inside its advance window",
        TextoAlertaEnLimite(1), "Hay 1 aviso en el límite."},
       {"TextoAlertaEnLimite(3)", "... with three", TextoAlertaEnLimite(3),
