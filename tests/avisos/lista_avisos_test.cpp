@@ -413,3 +413,15 @@ TEST_F(Modifica, IsRefusedWhereDeletingIs) {
   EXPECT_EQ(bloqueada.PuedeModificar(1), TNegativa::SinFila) << "the grid has no notice row";
   EXPECT_FALSE(lista.NecesitaGuardar());
 }
+
+// A full list refuses an insert, not a change: the notice takes no new slot.
+TEST_F(ListaAvisos, AFullListCanStillBeModified) {
+  prueba::EscribeBytes(fichero, Registros({AbrilA, SemanalB}));
+  TListaAvisos lista(reloj, 2);
+  lista.Abre(fichero);
+  ASSERT_EQ(lista.PuedeInsertar(), TNegativa::Llena);
+  EXPECT_EQ(lista.PuedeModificar(2), TNegativa::Ninguna);
+  EXPECT_EQ(lista.Modifica(2, Aviso(2, 5, 2024, 3, false, 7, 0, "Mayo")), TNegativa::Ninguna);
+  EXPECT_EQ(lista.NumAvisos(), 2);
+  EXPECT_EQ(Fila(lista, 2)[3], "Mayo");
+}
