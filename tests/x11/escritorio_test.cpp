@@ -17,6 +17,8 @@ namespace ostrel::x11 {
 namespace {
 
 constexpr TPlazo PlazoNotificacion = 20s;
+// The program looks for a new day once a minute.
+constexpr TPlazo PlazoNuevoDia = 90s;
 constexpr TPlazo PlazoSonido = 30s;
 
 const std::string DatosConDosEnElLimite =
@@ -45,10 +47,10 @@ class AvisoEscritorio : public TPruebaX11 {
     return entorno;
   }
 
-  std::vector<TNotificacionRecibida> EsperaNotificaciones(std::size_t cuantas) {
+  std::vector<TNotificacionRecibida> EsperaNotificaciones(std::size_t cuantas,
+                                                          TPlazo plazo = PlazoNotificacion) {
     std::vector<TNotificacionRecibida> recibidas;
-    EsperaQue([&] { return (recibidas = FNotificaciones->Recibidas()).size() >= cuantas; },
-              PlazoNotificacion);
+    EsperaQue([&] { return (recibidas = FNotificaciones->Recibidas()).size() >= cuantas; }, plazo);
     return recibidas;
   }
 
@@ -207,6 +209,39 @@ TEST_F(AvisoEscritorio, ANewDaysAlertIsNotifiedToo) {
   EXPECT_EQ(recibidas[0].Resumen, "Hay 1 aviso en el límite.");
   EXPECT_EQ(recibidas[0].Cuerpo, "26/03/2027  Mañana");
   CierraLaCajaYTermina();
+}
+
+// Left open over midnight while the user works in another window: the minute's look at the
+// day finds the new alert, and the window asks for the user's attention as the notification
+// arrives.
+TEST_F(AvisoEscritorio, ANewDaysAlertWhileTheUserIsElsewhereMarksTheWindow) {
+  if (!ConOpenbox) GTEST_SKIP() << "without a window manager no window shows a mark";
+  ArrancaServidorX();
+  ArrancaBus();
+  ArrancaNotificaciones();
+  const std::string datos = Bytes({Aviso(26, 3, 2027, 6, 0, 0, "Mañana")});
+  std::vector<std::string> entorno = Entorno();
+  // The first look comes a minute after the start: half a minute into the new day.
+  entorno.push_back("FAKETIME=@2027-03-20 23:59:30");
+  ArrancaPrograma(datos, entorno);
+  EsperaPrincipal();
+  const TVentana otra = FPantalla->AbreOtraVentana("Otra", QRect(0, 0, 100, 100), false);
+  FPantalla->Clic(FPantalla->Cliente(otra).center());
+  ASSERT_TRUE(EsperaQue([&] { return FPantalla->TieneFoco(otra); }, 5s));
+  ASSERT_FALSE(FPantalla->PideAtencion(FPrincipal));
+
+  const auto recibidas = EsperaNotificaciones(1, PlazoNuevoDia);
+  ASSERT_EQ(recibidas.size(), 1u) << "the new day's alert, read back from the server";
+  EXPECT_EQ(recibidas[0].Cuerpo, "26/03/2027  Mañana");
+  EXPECT_TRUE(EsperaQue([&] { return FPantalla->PideAtencion(FPrincipal); }, 5s))
+      << Vio(*FPantalla, "the main window does not ask for attention");
+  Espera(TituloCaja);
+  FPantalla->Tecla(XK_Return);
+  EsperaQueSeCierre(TituloCaja);
+  // The window manager gives the focus back to the window the user was in.
+  FPantalla->Clic(En(FPrincipal, QPoint(400, 450)));
+  Espera(TituloPrincipal);
+  TerminaConElBoton();
 }
 
 TEST_F(AvisoEscritorio, ABusWithoutANotificationServerChangesNothing) {

@@ -160,6 +160,24 @@ bool TPantallaX::TieneFoco(TVentana ventana) const {
   return desciende(foco, ventana) || desciende(ventana, foco);
 }
 
+bool TPantallaX::PideAtencion(TVentana ventana) const {
+  const Atom estado = XInternAtom(FConexion, "_NET_WM_STATE", False);
+  const Atom atencion = XInternAtom(FConexion, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+  Atom tipo = None;
+  int formato = 0;
+  unsigned long cuantos = 0, resto = 0;
+  unsigned char* datos = nullptr;
+  bool pide = false;
+  if (XGetWindowProperty(FConexion, ventana, estado, 0, 64, False, XA_ATOM, &tipo, &formato,
+                         &cuantos, &resto, &datos) == Success &&
+      datos && formato == 32) {
+    const auto* atomos = reinterpret_cast<const Atom*>(datos);
+    for (unsigned long i = 0; i < cuantos; ++i) pide = pide || atomos[i] == atencion;
+  }
+  if (datos) XFree(datos);
+  return pide;
+}
+
 bool TPantallaX::Encima(TVentana ventana) const {
   const Window raiz = DefaultRootWindow(FConexion);
   Window suRaiz = 0, padre = 0, *hijos = nullptr;

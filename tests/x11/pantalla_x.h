@@ -36,6 +36,8 @@ class TPantallaX {
   // with the focus following the pointer, which Qt does not take as being focused).
   TVentana Foco() const;
   bool TieneFoco(TVentana ventana) const;
+  // The window carries the window manager's mark of a window that wants the user's attention.
+  bool PideAtencion(TVentana ventana) const;
   // The window (or the frame around it) is the top one of the shown windows, pop-ups aside.
   bool Encima(TVentana ventana) const;
 
