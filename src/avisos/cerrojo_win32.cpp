@@ -108,10 +108,19 @@ void TCerrojoDatos::Renueva() {}
 
 void TCerrojoDatos::Suelta() {
   if (FAsas->Cerrojo == INVALID_HANDLE_VALUE) return;
-  // Removed while still held: the name goes when the handle is closed.
-  FILE_DISPOSITION_INFO borrar{};
-  borrar.DeleteFile = TRUE;
-  ::SetFileInformationByHandle(FAsas->Cerrojo, FileDispositionInfo, &borrar, sizeof borrar);
+  // Removed while still held. With POSIX semantics the name goes at once, so that a copy
+  // starting now makes a new one rather than waiting for the last handle of this one (a copy
+  // that opened it just before holds one); else it goes when the last handle is closed.
+  // (Windows 10's FILE_DISPOSITION_INFO_EX, named here: the headers give it to newer targets.)
+  struct {
+    DWORD Flags;
+  } ya{0x1 | 0x2};  // FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS
+  constexpr auto InformacionBorradoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+  if (!::SetFileInformationByHandle(FAsas->Cerrojo, InformacionBorradoEx, &ya, sizeof ya)) {
+    FILE_DISPOSITION_INFO borrar{};
+    borrar.DeleteFile = TRUE;
+    ::SetFileInformationByHandle(FAsas->Cerrojo, FileDispositionInfo, &borrar, sizeof borrar);
+  }
   ::CloseHandle(FAsas->Cerrojo);
   FAsas->Cerrojo = INVALID_HANDLE_VALUE;
 }
