@@ -1,8 +1,11 @@
 #pragma once
 // One window per user and data file on a machine: a second launch brings the running window
-// forward and ends. The copies meet at a local socket in the user's runtime folder, named
-// after the data file; a lock file beside it says which copy is the first, and a copy that
-// died leaves a lock and a socket that the next one takes over.
+// forward and ends. On Linux the copies meet at a local socket in the user's runtime folder,
+// named after the data file; a lock file beside it says which copy is the first, and a copy
+// that died leaves a lock and a socket that the next one takes over. On Windows a named mutex
+// of the user's session says which is the first, and a small named mapping beside it holds its
+// window, which the later launch (the one the user just started, so allowed to) brings to the
+// foreground itself; both go with the process.
 
 #include <QObject>
 #include <QPointer>
@@ -32,7 +35,7 @@ class TVentanaUnica : public QObject {
   // The window that a later launch brings forward.
   void PonVentana(QWidget* ventana);
 
-  // The socket's and the lock's names, for tests ("" without a runtime folder).
+  // The socket's and the lock's names, or the mutex's ("" without a runtime folder).
   const QString& Enchufe() const { return FEnchufe; }
 
  private:
@@ -40,6 +43,10 @@ class TVentanaUnica : public QObject {
   void Atiende(QLocalSocket* conexion);
   void Adelanta();
 
+#ifdef _WIN32
+  void* FMutex = nullptr;  // HANDLE
+  void* FMapa = nullptr;   // HANDLE
+#endif
   QString FEnchufe;
   std::unique_ptr<QLockFile> FCerrojo;
   QLocalServer* FServidor = nullptr;
