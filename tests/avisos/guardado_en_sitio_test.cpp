@@ -204,6 +204,19 @@ TEST_F(GuardadoEnSitio, AnotherUserFindsTheCopyOfASaveCutShortAndCompletesIt) {
   EXPECT_EQ(avisos->NumAvisos(), 2);
   EXPECT_EQ(prueba::LeeBytes(fichero), roto) << "a look writes nothing";
 
+  // The listing tool run by that user: the list the save was writing, and nothing written.
+  const fs::path listado = carpeta / "ostrel-lista";
+  fs::copy_file(OSTREL_LISTADO, listado);
+  fs::permissions(listado, fs::perms(0755));
+  prueba::TOrden lista;
+  lista.Argumentos = {listado.string(), "--hoy", "2024-03-20", fichero.string()};
+  lista.Usuario = otro;
+  lista.Entorno = {{"XDG_DATA_HOME", (carpeta / "otro").string()}};
+  const auto visto = prueba::Ejecuta(lista);
+  EXPECT_EQ(visto.Codigo, 0) << visto.Errores;
+  EXPECT_NE(visto.Salida.find("TOTAL: 2 avisos."), std::string::npos) << visto.Salida;
+  EXPECT_EQ(prueba::LeeBytes(fichero), roto) << "a look writes nothing";
+
   auto orden = Orden({});
   orden.Usuario = otro;
   orden.Entorno = {{"XDG_DATA_HOME", (carpeta / "otro").string()}};
