@@ -94,8 +94,9 @@ struct GuardadoEnSitio : ::testing::Test {
     ASSERT_EQ(resultado.Senal, SIGKILL) << resultado.Salida << resultado.Errores;
   }
   // How many times the in-place save makes that call on paths under `ruta`.
-  long Cuenta(const std::string& llamada, const std::string& ruta) const {
-    auto orden = Orden({"inserta:nuevo", "guarda"});
+  long Cuenta(const std::string& llamada, const std::string& ruta,
+              std::vector<std::string> pasos = {"inserta:nuevo", "guarda"}) const {
+    auto orden = Orden(std::move(pasos));
     orden.Entorno.push_back({"LD_PRELOAD", prueba::BibliotecaFalla().string()});
     orden.Entorno.push_back({"OSTREL_FALLA_LLAMADA", llamada});
     orden.Entorno.push_back({"OSTREL_FALLA_RUTA", ruta});
@@ -140,6 +141,40 @@ TEST_F(GuardadoEnSitio, AnInPlaceSaveKilledAtAnyOfItsCallsLosesNoNotice) {
       EXPECT_EQ(prueba::LeeBytes(enlace), queda);
       EXPECT_EQ(RestosJunto(), std::vector<std::string>{});
       prueba::EscribeBytes(fichero, viejo);
+    }
+  }
+}
+
+// The repair at the next start killed at any of its calls: the start after it still completes
+// the save, and nothing is lost on the way.
+TEST_F(GuardadoEnSitio, ARepairKilledAtAnyOfItsCallsIsCompletedByTheNextStart) {
+  // Killed at the first write of the file itself: the copy is whole, the file still the old.
+  GuardaYMuere("write", 1, fichero.string());
+  const fs::path copia = carpeta / ".Ostrel.DAT.copia";
+  ASSERT_TRUE(fs::exists(copia));
+  const std::string bytesCopia = prueba::LeeBytes(copia);
+  const auto repon = [&] {
+    prueba::EscribeBytes(fichero, viejo);
+    prueba::EscribeBytes(copia, bytesCopia);
+  };
+  const std::string enCarpeta = carpeta.Ruta().string() + "*";
+  for (const char* llamada : {"open", "write", "fsync", "ftruncate", "close", "unlink"}) {
+    repon();
+    const long veces = Cuenta(llamada, enCarpeta, {});
+    for (long vez = 1; vez <= veces; ++vez) {
+      SCOPED_TRACE(std::string(llamada) + " #" + std::to_string(vez));
+      repon();
+      const auto muerto = Ejecuta({}, prueba::TFalla{llamada, "", vez, enCarpeta, true});
+      ASSERT_FALSE(muerto.Plazo);
+      ASSERT_EQ(muerto.Senal, SIGKILL) << muerto.Salida << muerto.Errores;
+      const std::string entre = prueba::LeeBytes(fichero);
+      EXPECT_TRUE(entre.size() >= viejo.size() && entre.size() <= nuevo.size()) << entre.size();
+      const auto despues = Ejecuta({});
+      ASSERT_EQ(despues.Codigo, 0) << despues.Salida << despues.Errores;
+      EXPECT_EQ(LeeAbierta(despues.Salida).Avisos, 2) << despues.Salida;
+      EXPECT_EQ(prueba::LeeBytes(fichero), nuevo);
+      EXPECT_EQ(prueba::LeeBytes(enlace), nuevo);
+      EXPECT_EQ(RestosJunto(), std::vector<std::string>{});
     }
   }
 }
