@@ -3,10 +3,13 @@
 #include <exception>
 
 #include "lista_avisos.h"
+#include "ruta_datos.h"
 
 namespace ostrel {
 
 bool HayQueAvisar(const std::filesystem::path& datos, TFecha hoy) {
+  // No notice could ever be kept there: Ostrel opens and says why.
+  if (CarpetaDatosImposible(datos)) return true;
   try {
     TListaAvisos lista([hoy] { return hoy; });
     const TApertura apertura = lista.Abre(datos, TModoLectura::SoloLectura);

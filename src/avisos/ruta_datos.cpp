@@ -165,6 +165,18 @@ std::string PorQueSinCarpetaUsuario() {
          PorQueNoSeCrea(fallida, error);
 }
 
+bool CarpetaDatosImposible(const fs::path& fichero) {
+  const fs::path usuario = CarpetaDatosUsuario();
+  if (usuario.empty() || fichero.parent_path() != usuario) return false;
+  for (fs::path carpeta = usuario; !carpeta.empty() && carpeta != carpeta.parent_path();
+       carpeta = carpeta.parent_path()) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(carpeta, ec))) continue;  // to be made
+    return !fs::is_directory(fs::status(carpeta, ec));
+  }
+  return false;
+}
+
 std::string ObstaculoRuta(const fs::path& ruta) {
 #ifdef _WIN32
   (void)ruta;

@@ -45,6 +45,12 @@ std::string CompruebaCarpetaDatos(const std::filesystem::path& fichero);
 // nor HOME, or the folder cannot be made (and why). Empty when it is there or could be made.
 std::string PorQueSinCarpetaUsuario();
 
+// Without making anything: the data file lies in the per-user data folder and something that
+// is not a folder stands where that folder or one on its way should be (a file, a dangling
+// link: a disk that is not mounted), so that the program could never keep its notices there.
+// A folder not made yet is no obstacle.
+bool CarpetaDatosImposible(const std::filesystem::path& fichero);
+
 // What stands in the way of reaching the data file at ruta, when the system refused it: a loop
 // of symbolic links, or a folder on the way that may not be entered. Empty for anything else
 // (a file that is not there, a read-only file), which the classic message says by itself.

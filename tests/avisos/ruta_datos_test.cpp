@@ -10,6 +10,7 @@
 
 #include "avisos/errores.h"
 #include "avisos/fecha.h"
+#include "avisos/hay_avisos.h"
 #include "avisos/lista_avisos.h"
 #include "avisos/version.h"
 #include "carpeta_temporal.h"
@@ -338,3 +339,34 @@ TEST(RutaDatos, ALoopOfLinksOrAFolderThatMayNotBeEnteredIsSaidAsSuch) {
             0);
 }
 #endif
+
+// The login check opens the program (which then says why) when the per-user data folder can
+// never be made; a folder not made yet, before the first save, is nothing to tell.
+TEST(RutaDatos, TheLoginCheckOpensTheProgramWhenThePerUserFolderCanNeverBeMade) {
+  struct TCaso {
+    const char* caso;
+    std::function<void(const TInstalacion&)> prepara;
+    bool avisa;
+  };
+  const TCaso casos[] = {
+      {"not made yet", [](const TInstalacion&) {}, false},
+      {"XDG_DATA_HOME names a file",
+       [](const TInstalacion& i) { prueba::EscribeBytes(i.datosUsuario, ""); }, true},
+#ifndef _WIN32
+      {"the folder is a dangling link (a disk not mounted)",
+       [](const TInstalacion& i) {
+         fs::create_directory(i.datosUsuario);
+         fs::create_symlink(i.raiz / "disco-sin-montar", i.datosUsuario / "ostrel");
+       },
+       true},
+#endif
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TInstalacion i;
+    i.MarcaInstalada();
+    caso.prepara(i);
+    EXPECT_EQ(ostrel::HayQueAvisar(RutaDatos(i.programa), ostrel::HoyLocal()), caso.avisa);
+    EXPECT_FALSE(fs::exists(i.raiz / "disco-sin-montar"));
+  }
+}
