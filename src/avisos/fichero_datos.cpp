@@ -169,6 +169,30 @@ int EscribeEntero(const std::filesystem::path& ruta, const std::string& bytes,
   return sistema::VuelcaCarpeta(carpeta, true) ? 0 : sistema::UltimoError();
 }
 
+// A copy that is not applied is kept where the user can find and read it: a proven one as the
+// list it would have saved, anything else as it was. Returns where it is now.
+std::filesystem::path Aparta(const std::filesystem::path& destino,
+                             const std::filesystem::path& copia,
+                             const std::optional<TCopiaSeguridad>& leida, const TFichero& fichero) {
+  std::filesystem::path aparte = RutaCopiaApartada(destino, copia);
+  if (leida ? EscribeEntero(aparte, leida->Nuevo, &fichero) == 0 && sistema::Borra(copia)
+            : sistema::Renombra(copia, aparte))
+    return aparte;
+  return copia;
+}
+
+// A copy found at its name when a save is about to write its own: a save of another user of
+// the file cut short since this list was opened. Kept for the user, never written over.
+void ApartaPendiente(const std::filesystem::path& destino, const std::filesystem::path& copia,
+                     const TFichero& actual) {
+  TFichero pendiente = sistema::AbreCopia(copia);
+  if (!pendiente.Valido()) return;
+  std::string bytes;
+  if (!sistema::LeeResto(pendiente, bytes, MaximoCopia())) return;
+  pendiente.Suelta();
+  Aparta(destino, copia, DesempaquetaCopia(bytes), actual);
+}
+
 // The seam, then the writing of a copy, which gives its own error number.
 template <class F>
 int IntentaCopia(F&& escribe) {
@@ -185,9 +209,11 @@ std::filesystem::path EscribeCopia(const std::filesystem::path& destino, const T
                                    const std::string& bytes) {
   std::filesystem::path junto = RutaCopiaJunto(destino);
   // A folder where names are only ever added would keep every copy, and none could be renamed.
-  int error = sistema::CarpetaSoloAnade(Carpeta(destino))
-                  ? sistema::ErrorSinPermiso()
-                  : IntentaCopia([&] { return EscribeEntero(junto, bytes, &actual); });
+  int error =
+      sistema::CarpetaSoloAnade(Carpeta(destino)) ? sistema::ErrorSinPermiso() : IntentaCopia([&] {
+        ApartaPendiente(destino, junto, actual);
+        return EscribeEntero(junto, bytes, &actual);
+      });
   if (!error) return junto;
   if (!sistema::EsSinPermiso(error)) Falla(error);
   std::filesystem::path propia = RutaCopiaGuardado(destino);
@@ -232,18 +258,6 @@ THuella EnSitio(const std::filesystem::path& destino, const TFichero& fichero,
   }
   throw TErrorEntradaSalida(sistema::Clasico(error),
                             TextoCopiaGuardada(sistema::SinPrefijoLargo(copia)));
-}
-
-// A copy that is not applied is kept where the user can find and read it: a proven one as the
-// list it would have saved, anything else as it was. Returns where it is now.
-std::filesystem::path Aparta(const std::filesystem::path& destino,
-                             const std::filesystem::path& copia,
-                             const std::optional<TCopiaSeguridad>& leida, const TFichero& fichero) {
-  std::filesystem::path aparte = RutaCopiaApartada(destino, copia);
-  if (leida ? EscribeEntero(aparte, leida->Nuevo, &fichero) == 0 && sistema::Borra(copia)
-            : sistema::Renombra(copia, aparte))
-    return aparte;
-  return copia;
 }
 
 // What an in-place save cut short left. A proven copy made for what the file holds now is

@@ -274,6 +274,34 @@ TEST_F(FicheroDatos, ASafetyCopyIsAppliedOnlyWholeAndOverTheStateItWasMadeFor) {
   }
 }
 
+// A save of another user of the file was cut short after this list was opened: this list's own
+// in-place save never writes its copy over that one, which is kept as a list beside the file.
+TEST_F(FicheroDatos, AnInPlaceSaveKeepsAnotherSavesPendingCopy) {
+  std::filesystem::create_hard_link(fichero, carpeta / "Otro.DAT");
+  auto otra = std::make_unique<TObjAvisos>();
+  otra->Inicializa(MaxAvisos);
+  otra->Carga(fichero);
+  avisos->Carga(fichero);
+  avisos->Borra(1);
+  avisos->Anade(AvisoMarcado(5));
+  FijaGanchoGuardado([](TPasoGuardado paso) {
+    return paso == TPasoGuardado::Escribir || paso == TPasoGuardado::Restaurar ? 5 : 0;
+  });
+  EXPECT_NE(Codigo([&] { avisos->Guarda(fichero); }), 0);
+  FijaGanchoGuardado(nullptr);
+  ASSERT_TRUE(std::filesystem::exists(RutaCopiaJunto(fichero)));
+
+  otra->Anade(AvisoMarcado(9));
+  otra->Guarda(fichero);
+  EXPECT_EQ(LeeBytes(fichero), antiguo + Bytes(AvisoMarcado(9)));
+  EXPECT_FALSE(std::filesystem::exists(RutaCopiaJunto(fichero)));
+  std::vector<std::string> apartadas;
+  for (const auto& e : std::filesystem::directory_iterator(carpeta.Ruta()))
+    if (e.path().filename().string().find(".copia-de-seguridad-") != std::string::npos)
+      apartadas.push_back(LeeBytes(e.path()));
+  EXPECT_EQ(apartadas, std::vector<std::string>{Bytes(AvisoMarcado(2)) + Bytes(AvisoMarcado(5))});
+}
+
 // Loads that go wrong part of the way: whatever was read is dropped, the list stays barred and
 // the file is left as it was.
 class CargaInterrumpida : public prueba::TPruebaFichero {
