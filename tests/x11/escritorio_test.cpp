@@ -103,6 +103,32 @@ class AvisoEscritorio : public TPruebaX11 {
   std::unique_ptr<TServidorSonido> FSonido;
 };
 
+TEST_F(AvisoEscritorio, TheNotificationSaysTheMissedNoticesToo) {
+  const std::string datos = Bytes({Aviso(15, 3, 2027, 1, 0, 0, "Pagar el seguro"),
+                                   Aviso(10, 3, 2027, 1, 0, 0, "Visto el día 10")});
+  // Day one, 10 March, without a bus: the one of that day is told by the box.
+  ArrancaServidorX();
+  ArrancaPrograma(datos, {"FAKETIME=@2027-03-10 10:00:00"});
+  Espera(TituloCaja);
+  CierraLaCajaYTermina();
+
+  // 20 March, nothing due, the 15th missed: the notification says so, as the box does.
+  ArrancaBus();
+  ArrancaNotificaciones();
+  FPrograma->Arranca(FServidor->Nombre(), Entorno());
+  FPrincipal = EsperaSinFoco(TituloPrincipal);
+  Espera(TituloCaja);
+  const auto recibidas = EsperaNotificaciones(1);
+  ASSERT_EQ(recibidas.size(), 1u);
+  EXPECT_EQ(recibidas[0].Resumen, "Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:");
+  EXPECT_EQ(recibidas[0].Cuerpo, "15/03/2027  Pagar el seguro");
+  EXPECT_EQ(recibidas[0].Urgencia, "CRITICAL");
+  FPantalla->Tecla(XK_Escape);
+  EsperaQueSeCierre(TituloCaja);
+  EsperaPrincipal();
+  TerminaConElBoton();
+}
+
 TEST_F(AvisoEscritorio, TheNotificationTellsTheDueNotices) {
   ArrancaServidorX();
   ArrancaBus();
