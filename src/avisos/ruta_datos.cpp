@@ -136,6 +136,13 @@ std::string PorQueNoSeCrea(const fs::path& fallida, const std::error_code& error
   return "el sistema no la crea (error " + std::to_string(error.value()) + ")";
 }
 
+std::string TextoSinCarpetaDatos(const fs::path& usuario, const fs::path& fallida,
+                                 const std::error_code& error) {
+  return "No se puede crear la carpeta de datos " + Entre(usuario) + ": " +
+         PorQueNoSeCrea(fallida, error) +
+         ". La lista de avisos no se ha cargado y no se guardará ningún cambio";
+}
+
 }  // namespace
 
 std::string CompruebaCarpetaDatos(const fs::path& fichero) {
@@ -144,9 +151,7 @@ std::string CompruebaCarpetaDatos(const fs::path& fichero) {
   fs::path fallida;
   const std::error_code error = CreaCarpetaPrivada(usuario, &fallida);
   if (!error) return {};
-  return "No se puede crear la carpeta de datos " + Entre(usuario) + ": " +
-         PorQueNoSeCrea(fallida, error) +
-         ". La lista de avisos no se ha cargado y no se guardará ningún cambio";
+  return TextoSinCarpetaDatos(usuario, fallida, error);
 }
 
 std::string PorQueSinCarpetaUsuario() {
@@ -165,16 +170,21 @@ std::string PorQueSinCarpetaUsuario() {
          PorQueNoSeCrea(fallida, error);
 }
 
-bool CarpetaDatosImposible(const fs::path& fichero) {
+std::string ObstaculoCarpetaDatos(const fs::path& fichero) {
   const fs::path usuario = CarpetaDatosUsuario();
-  if (usuario.empty() || fichero.parent_path() != usuario) return false;
+  if (usuario.empty() || fichero.parent_path() != usuario) return {};
   for (fs::path carpeta = usuario; !carpeta.empty() && carpeta != carpeta.parent_path();
        carpeta = carpeta.parent_path()) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(carpeta, ec))) continue;  // to be made
-    return !fs::is_directory(fs::status(carpeta, ec));
+    if (fs::is_directory(fs::status(carpeta, ec))) return {};
+    return TextoSinCarpetaDatos(usuario, carpeta, std::make_error_code(std::errc::file_exists));
   }
-  return false;
+  return {};
+}
+
+bool CarpetaDatosImposible(const fs::path& fichero) {
+  return !ObstaculoCarpetaDatos(fichero).empty();
 }
 
 std::string ObstaculoRuta(const fs::path& ruta) {

@@ -50,6 +50,8 @@ std::string PorQueSinCarpetaUsuario();
 // link: a disk that is not mounted), so that the program could never keep its notices there.
 // A folder not made yet is no obstacle.
 bool CarpetaDatosImposible(const std::filesystem::path& fichero);
+// The same, said as CompruebaCarpetaDatos says it; empty when there is no such obstacle.
+std::string ObstaculoCarpetaDatos(const std::filesystem::path& fichero);
 
 // What stands in the way of reaching the data file at ruta, when the system refused it: a loop
 // of symbolic links, or a folder on the way that may not be entered. Empty for anything else

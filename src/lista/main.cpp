@@ -168,6 +168,9 @@ int main(int argc, char** argv) {
     // The program's own file not saved yet is an empty list, as the program shows it; a file
     // named by the user must exist, so that a typo does not look like an empty list.
     if (!propio || std::filesystem::exists(*fichero)) ostrel::CompruebaFicheroDatos(*fichero);
+    // A per-user folder that can never be made is no empty list: said as the program says it.
+    if (const std::string obstaculo = ostrel::ObstaculoCarpetaDatos(*fichero); !obstaculo.empty())
+      throw ostrel::TError(obstaculo);
     switch (modo) {
       case TSalida::Listado:
         std::cout << ostrel::ListadoAvisos(*fichero, dia);

@@ -14,6 +14,9 @@
 #include "avisos/lista_avisos.h"
 #include "avisos/version.h"
 #include "carpeta_temporal.h"
+#ifndef _WIN32
+#include "proceso.h"
+#endif
 
 namespace fs = std::filesystem;
 using ostrel::CarpetaDatosUsuario;
@@ -367,6 +370,25 @@ TEST(RutaDatos, TheLoginCheckOpensTheProgramWhenThePerUserFolderCanNeverBeMade) 
     i.MarcaInstalada();
     caso.prepara(i);
     EXPECT_EQ(ostrel::HayQueAvisar(RutaDatos(i.programa), ostrel::HoyLocal()), caso.avisa);
+#ifndef _WIN32
+    // ostrel-lista beside it: the same words as the program's, never an empty list.
+    const fs::path lista = i.bin / "ostrel-lista";
+    fs::copy_file(OSTREL_LISTADO, lista);
+    prueba::TOrden orden;
+    orden.Argumentos = {lista.string(), "--hoy", "2024-03-20"};
+    const prueba::TResultado resultado = prueba::Ejecuta(orden);
+    if (caso.avisa) {
+      EXPECT_EQ(resultado.Codigo, 1);
+      EXPECT_NE(resultado.Errores.find(
+                    ostrel::TextoCajaError(ostrel::CompruebaCarpetaDatos(i.DeUsuario()))),
+                std::string::npos)
+          << resultado.Errores;
+      EXPECT_EQ(resultado.Salida, "");
+    } else {
+      EXPECT_EQ(resultado.Codigo, 0) << resultado.Errores;
+      EXPECT_EQ(resultado.Salida, "TOTAL: 0 avisos.\n");
+    }
+#endif
     EXPECT_FALSE(fs::exists(i.raiz / "disco-sin-montar"));
   }
 }
