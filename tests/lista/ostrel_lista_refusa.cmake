@@ -3,16 +3,8 @@
 # nothing on standard output, the reason on standard error, naming the file, and the file as it
 # was.
 #   cmake -DLISTA=<ostrel-lista> -P ostrel_lista_refusa.cmake
-# As root the listing runs as another user, who may not enter the clone's folder (a clone in a
-# folder made by `mktemp -d` is root's alone): the files are made in a folder of their own in
-# the system's temporary folder, which every user may enter.
-execute_process(COMMAND mktemp -d /tmp/ostrel-lista-XXXXXX OUTPUT_VARIABLE CARPETA
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+include(${CMAKE_CURRENT_LIST_DIR}/lista_aparte.cmake)
 set(fallos "")
-# The program too: that user may not reach the build folder either.
-file(COPY "${LISTA}" DESTINATION "${CARPETA}")
-get_filename_component(nombre "${LISTA}" NAME)
-set(LISTA "${CARPETA}/${nombre}")
 
 function(comprueba fichero error)
   set(existe TRUE)
@@ -21,17 +13,10 @@ function(comprueba fichero error)
   if(ARGC GREATER 2)
     set(existe FALSE)  # not to be read here either
   endif()
-  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(orden "${LISTA}" --hoy 2026-12-22 "${fichero}")
-  if(uid STREQUAL "0")
-    # Root reads every file: the listing runs as an ordinary user, as its users do.
-    set(orden setpriv --reuid=65534 --regid=65534 --clear-groups ${orden})
-  endif()
   if(existe)
     file(SHA256 "${fichero}" antes)
   endif()
-  execute_process(COMMAND ${orden} RESULT_VARIABLE estado OUTPUT_VARIABLE salida
-                  ERROR_VARIABLE errores)
+  ejecuta_lista(estado salida errores --hoy 2026-12-22 "${fichero}")
   if(existe)
     file(SHA256 "${fichero}" despues)
   endif()
