@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QStyle>
+#include <QtMath>
 
 #include "avisos/errores.h"
 #include "calendario_accesible.h"
@@ -106,7 +108,11 @@ int TCalendario::DiaEnCelda(int columna, int fila) const {
 void TCalendario::paintEvent(QPaintEvent*) {
   Protege([&] {
     QPainter pintor(this);
-    pintor.setPen(palette().color(QPalette::Mid));
+    // As thick in device pixels as the whole part of the scale, the same for every line: a
+    // one-pixel pen at 125 % would fall on one device pixel here and on two there.
+    QPen lineas(palette().color(QPalette::Mid), qMax(1, qFloor(devicePixelRatioF())));
+    lineas.setCosmetic(true);
+    pintor.setPen(lineas);
     for (int c = 1; c < Columnas; ++c)
       pintor.drawLine(Celda(c, 0).left(), 0, Celda(c, 0).left(), height());
     for (int f = 1; f < Filas; ++f)

@@ -4,6 +4,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTransform>
+#include <QtMath>
 
 namespace ostrel {
 
@@ -33,11 +35,36 @@ TAspectoCelda AspectoCelda(TMarca marca, bool fija, bool actual, const QPalette&
   return aspecto;
 }
 
+namespace {
+
+// The one-pixel line the grid keeps right of and below every cell.
+constexpr int Linea = 1;
+
+int Grosor(const QPainter& pintor) { return qMax(1, qFloor(pintor.device()->devicePixelRatioF())); }
+
+// The cell on whole device pixels: from where its first design pixel falls to where the line
+// after it begins, that line as thick as the whole part of the scale. So at 125 % or 175 %
+// every line of the grid is equally thick and no cell leaves a gap; at 100 % it is the cell.
+QRectF EnDispositivo(const QPainter& pintor, const QRect& celda) {
+  const QTransform aDispositivo = pintor.deviceTransform();
+  const QTransform aDiseno = aDispositivo.inverted();
+  const QPointF desde = aDispositivo.map(QPointF(celda.topLeft()));
+  const QPointF hasta = aDispositivo.map(
+      QPointF(celda.topLeft() + QPoint(celda.width() + Linea, celda.height() + Linea)));
+  const int grosor = Grosor(pintor);
+  const QPointF arriba(qRound(desde.x()), qRound(desde.y()));
+  const QPointF abajo(qRound(hasta.x()) - grosor, qRound(hasta.y()) - grosor);
+  return QRectF(aDiseno.map(arriba), aDiseno.map(abajo));
+}
+
+}  // namespace
+
 void PintaCelda(QPainter& pintor, const QRect& celda, const QString& texto,
                 const TAspectoCelda& aspecto, const QFont& fuente) {
   pintor.save();
-  pintor.fillRect(celda, aspecto.Fondo);
-  pintor.setClipRect(celda);
+  const QRectF relleno = EnDispositivo(pintor, celda);
+  pintor.fillRect(relleno, aspecto.Fondo);
+  pintor.setClipRect(relleno);
   QFont letra = fuente;
   letra.setBold(aspecto.Negrita);
   pintor.setFont(letra);
@@ -59,14 +86,15 @@ bool SinNegritaPropia(const QFont& letra) {
 }
 
 void PintaBordeFijo(QPainter& pintor, const QRect& celda, const QPalette& paleta) {
-  pintor.save();
-  pintor.setPen(paleta.color(QPalette::Active, QPalette::Light));
-  pintor.drawLine(celda.topLeft(), celda.topRight());
-  pintor.drawLine(celda.topLeft(), celda.bottomLeft());
-  pintor.setPen(paleta.color(QPalette::Active, QPalette::Dark));
-  pintor.drawLine(celda.bottomLeft(), celda.bottomRight());
-  pintor.drawLine(celda.topRight(), celda.bottomRight());
-  pintor.restore();
+  // Strips as thick as the grid's lines, on the same device pixels as the cell.
+  const QRectF zona = EnDispositivo(pintor, celda);
+  const qreal g = Grosor(pintor) / pintor.device()->devicePixelRatioF();
+  const QColor luz = paleta.color(QPalette::Active, QPalette::Light);
+  const QColor sombra = paleta.color(QPalette::Active, QPalette::Dark);
+  pintor.fillRect(QRectF(zona.left(), zona.top(), zona.width(), g), luz);
+  pintor.fillRect(QRectF(zona.left(), zona.top(), g, zona.height()), luz);
+  pintor.fillRect(QRectF(zona.left(), zona.bottom() - g, zona.width(), g), sombra);
+  pintor.fillRect(QRectF(zona.right() - g, zona.top(), g, zona.height()), sombra);
 }
 
 QString EstadoAccesible(TMarca marca) {

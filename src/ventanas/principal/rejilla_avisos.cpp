@@ -90,11 +90,16 @@ class TPintorCeldas : public QStyledItemDelegate {
     const bool actual = col == modelo.Col() && fila == modelo.Row();
     const TAspectoCelda aspecto =
         AspectoCelda(modelo.Marca(col, fila), false, actual, FRejilla.palette());
-    PintaCelda(*pintor, opcion.rect, indice.data().toString(), aspecto, FRejilla.font());
+    // The grid's lines are painted here, with the cells, rather than by the view: its own lines
+    // fall on one device pixel or two at 125 % and read as doubled (see PintaCelda).
+    pintor->fillRect(opcion.rect, FRejilla.ColorLineas());
+    const QRect celda =
+        opcion.rect.adjusted(0, 0, -TRejillaAvisos::GrosorLinea, -TRejillaAvisos::GrosorLinea);
+    PintaCelda(*pintor, celda, indice.data().toString(), aspecto, FRejilla.font());
     if (actual && FRejilla.hasFocus()) {
       pintor->save();
       pintor->setPen(QPen(aspecto.Texto, 1, Qt::DotLine));
-      pintor->drawRect(opcion.rect.adjusted(0, 0, -1, -1));
+      pintor->drawRect(celda.adjusted(0, 0, -1, -1));
       pintor->restore();
     }
   }
@@ -151,8 +156,7 @@ TRejillaAvisos::TRejillaAvisos(TRejilla& rejilla, QWidget* parent)
   setItemDelegate(new TPintorCeldas(*this));
   for (int col = 0; col < TRejilla::ColCount; ++col)
     setColumnWidth(col, AnchosColumnas[col] + GrosorLinea);
-  setShowGrid(true);
-  setGridStyle(Qt::SolidLine);
+  setShowGrid(false);  // the cells paint the lines right of and below them
   setWordWrap(false);
   setCornerButtonEnabled(false);
   setSelectionMode(QAbstractItemView::NoSelection);

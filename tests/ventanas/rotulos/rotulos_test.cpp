@@ -20,6 +20,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -297,6 +298,92 @@ TEST_F(Rotulos, DialogCaptionsAndEntriesFit) {
   }
   CompruebaQueCaben(sitios);
   dialogo.close();
+}
+
+// The lengths of the runs of `color` along a line of pixels.
+std::vector<int> Tramos(const QImage& imagen, QPoint desde, QPoint paso, QColor color) {
+  std::vector<int> tramos;
+  int tramo = 0;
+  for (QPoint p = desde; imagen.rect().contains(p); p += paso) {
+    if (imagen.pixel(p) == color.rgb()) {
+      ++tramo;
+    } else if (tramo) {
+      tramos.push_back(tramo);
+      tramo = 0;
+    }
+  }
+  if (tramo) tramos.push_back(tramo);
+  return tramos;
+}
+
+std::string Texto(const std::vector<int>& tramos) {
+  std::string texto;
+  for (const int tramo : tramos) texto += (texto.empty() ? "" : " ") + std::to_string(tramo);
+  return texto;
+}
+
+// `cuantas` lines, every one as thick as the others, one design pixel at the scale.
+::testing::AssertionResult Parejas(const std::vector<int>& tramos, int cuantas, qreal escala) {
+  const bool bien =
+      static_cast<int>(tramos.size()) == cuantas &&
+      std::all_of(tramos.begin(), tramos.end(), [&](int tramo) {
+        return tramo == tramos.front() && tramo >= qFloor(escala) && tramo <= qCeil(escala);
+      });
+  if (bien) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "at scale " << escala << " " << cuantas << " even lines expected, found lines "
+         << Texto(tramos) << " px thick";
+}
+
+// At 125 % or 175 % a one-pixel line falls across device pixels: drawn as it falls, some
+// lines come out one pixel thick and others two, which reads as doubled lines.
+TEST_F(Rotulos, CalendarLinesAreSingleAndEvenAtTheScale) {
+  ostrel::TfrmAvisos dialogo([] { return Hoy; }, nullptr);
+  dialogo.show();
+  auto* calendario = dialogo.findChild<QWidget*>(QStringLiteral("Calendario"));
+  ASSERT_NE(calendario, nullptr);
+  const QImage imagen = calendario->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor linea = calendario->palette().color(QPalette::Mid);
+  // Two design pixels inside a row or a column, clear of the day numbers and of the chosen
+  // day's highlight (the 20th: fourth row, third column): six lines each way, none left out.
+  const qreal escala = imagen.devicePixelRatio();
+  const auto enDispositivo = [&](int design) { return qRound(design * escala); };
+  const int alto = calendario->height(), ancho = calendario->width();
+  for (const auto& [que, desde, paso] :
+       {std::tuple{"across row 2", QPoint(0, enDispositivo(2 * alto / 7 + 2)), QPoint(1, 0)},
+        std::tuple{"across row 5", QPoint(0, enDispositivo(5 * alto / 7 + 2)), QPoint(1, 0)},
+        std::tuple{"down column 0", QPoint(enDispositivo(2), 0), QPoint(0, 1)},
+        std::tuple{"down column 5", QPoint(enDispositivo(5 * ancho / 7 + 2), 0), QPoint(0, 1)}}) {
+    EXPECT_TRUE(Parejas(Tramos(imagen, desde, paso, linea), 6, escala)) << que;
+  }
+  dialogo.close();
+}
+
+// The same in the grid: the lines after each column and under each row.
+TEST_F(Rotulos, GridLinesAreSingleAndEvenAtTheScale) {
+  TCarpetaDatos carpeta;
+  carpeta.Escribe({Aviso(1, 6, 2027, 5, false, 0, 0, "Uno"),
+                   Aviso(2, 6, 2027, 5, false, 0, 0, "Dos"),
+                   Aviso(3, 6, 2027, 5, false, 0, 0, "Tres")});
+  auto ventana = Abre(carpeta);
+  Muestra(*ventana);
+  auto* rejilla = Control<ostrel::TRejillaAvisos>(*ventana, "gridAvisos");
+  rejilla->clearFocus();
+  const QImage imagen = Captura(*ventana);
+  QStyleOptionViewItem opcion;
+  opcion.initFrom(rejilla);
+  const QColor linea = QColor::fromRgba(static_cast<QRgb>(
+      rejilla->style()->styleHint(QStyle::SH_Table_GridLineColor, &opcion, rejilla)));
+  const qreal escala = imagen.devicePixelRatio();
+  const auto enDispositivo = [&](int design) { return qRound(design * escala); };
+  const QRect segunda = rejilla->RectanguloCelda(1, 2), tercera = rejilla->RectanguloCelda(1, 3);
+  for (const auto& [que, desde, paso, cuantas] :
+       {std::tuple{"across row 2", QPoint(0, enDispositivo(segunda.top() + 2)), QPoint(1, 0), 4},
+        std::tuple{"across row 3", QPoint(0, enDispositivo(tercera.top() + 2)), QPoint(1, 0), 4},
+        std::tuple{"down column 1", QPoint(enDispositivo(segunda.left() + 1), 0), QPoint(0, 1),
+                   4}}) {
+    EXPECT_TRUE(Parejas(Tramos(imagen, desde, paso, linea), cuantas, escala)) << que;
+  }
 }
 
 TEST_F(Rotulos, AboutBoxCaptionFits) {
