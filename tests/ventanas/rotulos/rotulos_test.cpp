@@ -359,7 +359,8 @@ TEST_F(Rotulos, CalendarLinesAreSingleAndEvenAtTheScale) {
   dialogo.close();
 }
 
-// The same in the grid: the lines after each column and under each row.
+// The same in the grid: the lines after each column and under each row, scanned one design
+// pixel inside the cells, above their text.
 TEST_F(Rotulos, GridLinesAreSingleAndEvenAtTheScale) {
   TCarpetaDatos carpeta;
   carpeta.Escribe({Aviso(1, 6, 2027, 5, false, 0, 0, "Uno"),
@@ -378,8 +379,8 @@ TEST_F(Rotulos, GridLinesAreSingleAndEvenAtTheScale) {
   const auto enDispositivo = [&](int design) { return qRound(design * escala); };
   const QRect segunda = rejilla->RectanguloCelda(1, 2), tercera = rejilla->RectanguloCelda(1, 3);
   for (const auto& [que, desde, paso, cuantas] :
-       {std::tuple{"across row 2", QPoint(0, enDispositivo(segunda.top() + 2)), QPoint(1, 0), 4},
-        std::tuple{"across row 3", QPoint(0, enDispositivo(tercera.top() + 2)), QPoint(1, 0), 4},
+       {std::tuple{"across row 2", QPoint(0, enDispositivo(segunda.top() + 1)), QPoint(1, 0), 4},
+        std::tuple{"across row 3", QPoint(0, enDispositivo(tercera.top() + 1)), QPoint(1, 0), 4},
         std::tuple{"down column 1", QPoint(enDispositivo(segunda.left() + 1), 0), QPoint(0, 1),
                    4}}) {
     EXPECT_TRUE(Parejas(Tramos(imagen, desde, paso, linea), cuantas, escala)) << que;
