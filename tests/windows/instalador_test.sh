@@ -2,7 +2,8 @@
 # The per-user installer as a user runs it, silently (/S), in a fresh Wine prefix: the program
 # lands in %LOCALAPPDATA%\Programs\Ostrel with a Start menu entry, a login entry and an
 # uninstall entry under HKCU; at login (a new Wine session) the login check ostrel-inicio.exe
-# reads the notices and starts the program, which opens with the alert, only when one is due;
+# reads the notices and starts the program, which opens with the alert, only when one is due
+# or one was missed while the computer was off;
 # the uninstaller removes all of that and leaves the data file as it was.
 # Usage: instalador_test.sh WINE INSTALLER.exe
 . "$(dirname "$0")/wine_aparte.sh" "$1"
@@ -65,6 +66,22 @@ espera_ventana 'Ostrel' 90 >/dev/null
 espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
 "$WINESERVER" -k
 "$WINESERVER" -w
+
+# Five days later, nothing due, but a notice's one day of advance (in three days) passed while
+# the computer was off: at login the check starts the program for it, which says so.
+faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null |
+  head -n1) || true
+[ -n "$faketime" ] || falla "no libfaketime"
+read -r ano mes dia < <(date -d '+3 days' '+%Y %-m %-d')
+{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 1 0 0 "Perdido"; } >"$datos"
+cp "$datos" "$CARPETA/datos-antes"
+export LD_PRELOAD=$faketime FAKETIME=+5d FAKETIME_DONT_FAKE_MONOTONIC=1
+inicia_sesion
+espera_ventana 'Ostrel' 90 >/dev/null
+espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
+"$WINESERVER" -k
+"$WINESERVER" -w
+unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
 
 # The per-user folder where a copy may lock, as a copy that only locked there leaves it: empty
 # (what the program keeps there for its lists, the last day it judged each, is set aside), the
