@@ -72,7 +72,7 @@ class TRejillaAvisos : public QTableView {
   TRejilla& FRejilla;
   TModeloRejilla* FModelo;
   TCabeceraRejilla* FCabecera;
-  TSeleccionRejilla* FSeleccion;
+  TSeleccionRejilla* FSeleccion = nullptr;
   QMenu* FMenu = nullptr;
 
   friend class TPintorCeldas;
