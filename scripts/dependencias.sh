@@ -35,6 +35,8 @@ pruebas=(
   libacl1-dev
   # a save on a real exfat through FUSE, as a USB stick is mounted
   exfat-fuse exfatprogs
+  # chattr's flags on an ext4 image where the temporary folder has none
+  e2fsprogs
   # the Windows side: cross compiler, resource compiler, Wine to run the tests
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   # Qt for Windows from Debian's qt6-base source with the host's tools; the installer; the

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -115,39 +116,95 @@ TEST_F(GuardadoSistema, AFoldersDefaultAccessListNeverReplacesTheFilesRights) {
   }
 }
 
+// An ext4 image mounted through a loop device, for the chattr cases where the temporary folder
+// lies on a file system without those flags (tmpfs); unmounted at the end.
+class TExt4 {
+ public:
+  TExt4() {
+    fs::create_directory(Carpeta());
+    prueba::EscribeBytes(FRaiz / "ext4.img", "");
+    fs::resize_file(FRaiz / "ext4.img", 16 << 20);
+    if (Corre({"/usr/sbin/mkfs.ext4", "-q", (FRaiz / "ext4.img").string()}) != 0) return;
+    FMontado = Corre({"/usr/bin/mount", "-o", "loop", (FRaiz / "ext4.img").string(),
+                      Carpeta().string()}) == 0;
+    if (FMontado) ::chmod(Carpeta().c_str(), 0777);
+  }
+  ~TExt4() {
+    if (FMontado) Corre({"/usr/bin/umount", Carpeta().string()});
+  }
+  TExt4(const TExt4&) = delete;
+  TExt4& operator=(const TExt4&) = delete;
+  bool Montado() const { return FMontado; }
+  fs::path Carpeta() const { return FRaiz / "ext4"; }
+
+ private:
+  static int Corre(std::vector<std::string> argumentos) {
+    prueba::TOrden orden;
+    orden.Argumentos = std::move(argumentos);
+    return prueba::Ejecuta(orden).Codigo;
+  }
+  prueba::TCarpetaTemporal FRaiz;
+  bool FMontado = false;
+};
+
+// A folder whose files take chattr's flags: the test's own, else an ext4 image (as root);
+// empty when there is none.
+fs::path CarpetaConBanderas(const fs::path& propia, std::unique_ptr<TExt4>& ext4) {
+  const fs::path prueba = propia / "banderas";
+  prueba::EscribeBytes(prueba, "");
+  int banderas = 0;
+  const bool tiene = LeeBanderas(prueba, banderas) && PonBanderas(prueba, banderas | FS_NODUMP_FL);
+  fs::remove(prueba);
+  if (tiene) return propia;
+  if (!EsRoot() || !fs::exists("/usr/sbin/mkfs.ext4")) return {};
+  ext4 = std::make_unique<TExt4>();
+  return ext4->Montado() ? ext4->Carpeta() : fs::path();
+}
+
 // nodump (+d) and noatime (+A) are the user's choice for the file: a new file keeps them.
 TEST_F(GuardadoSistema, ChattrFlagsOfTheFileSurviveASave) {
+  std::unique_ptr<TExt4> ext4;
+  const fs::path donde = CarpetaConBanderas(carpeta.Ruta(), ext4);
+  if (donde.empty()) GTEST_SKIP() << "no file system with chattr flags here";
+  const fs::path datos = donde / "Ostrel.DAT";
+  prueba::EscribeBytes(datos, antiguo);
   int banderas = 0;
-  if (!LeeBanderas(fichero, banderas) ||
-      !PonBanderas(fichero, banderas | FS_NODUMP_FL | FS_NOATIME_FL))
-    GTEST_SKIP() << "this file system keeps no chattr flags";
-  CambiaYGuarda(fichero);
+  ASSERT_TRUE(LeeBanderas(datos, banderas));
+  ASSERT_TRUE(PonBanderas(datos, banderas | FS_NODUMP_FL | FS_NOATIME_FL));
+  CambiaYGuarda(datos);
   int despues = 0;
-  ASSERT_TRUE(LeeBanderas(fichero, despues));
+  ASSERT_TRUE(LeeBanderas(datos, despues));
   EXPECT_EQ(despues & (FS_NODUMP_FL | FS_NOATIME_FL), FS_NODUMP_FL | FS_NOATIME_FL);
+  EXPECT_EQ(prueba::LeeBytes(datos).size(), 3 * ostrel::TamanoAviso);
 }
 
 // In an append-only folder (chattr +a) nothing can be renamed over or removed: the new file
 // could never take the old one's place, nor go. The save is made in place, and leaves nothing.
 TEST_F(GuardadoSistema, AnAppendOnlyFolderIsSavedInPlaceAndGetsNoLeftOvers) {
   if (!EsRoot()) GTEST_SKIP() << "chattr +a needs root";
+  std::unique_ptr<TExt4> ext4;
+  const fs::path raiz = CarpetaConBanderas(carpeta.Ruta(), ext4);
+  if (raiz.empty()) GTEST_SKIP() << "no file system with append-only folders here";
+  const fs::path donde = raiz / "solo-anade";
+  fs::create_directory(donde);
+  const fs::path datos = donde / "Ostrel.DAT";
+  prueba::EscribeBytes(datos, antiguo);
   int banderas = 0;
-  if (!LeeBanderas(carpeta.Ruta(), banderas) ||
-      !PonBanderas(carpeta.Ruta(), banderas | FS_APPEND_FL))
-    GTEST_SKIP() << "this file system has no append-only folders";
+  ASSERT_TRUE(LeeBanderas(donde, banderas));
+  ASSERT_TRUE(PonBanderas(donde, banderas | FS_APPEND_FL));
   struct TQuita {
     fs::path ruta;
     int banderas;
     ~TQuita() { PonBanderas(ruta, banderas); }
-  } quita{carpeta.Ruta(), banderas};
+  } quita{donde, banderas};
   for (int vez = 0; vez < 3; ++vez) {
     SCOPED_TRACE(vez);
-    avisos->Carga(fichero);
+    avisos->Carga(datos);
     avisos->Anade(AvisoMarcado(static_cast<unsigned char>(10 + vez)));
-    EXPECT_EQ(Codigo([&] { avisos->Guarda(fichero); }), 0);
-    EXPECT_EQ(FicherosEnCarpeta(), 1u) << NombresEnCarpeta();
+    EXPECT_EQ(Codigo([&] { avisos->Guarda(datos); }), 0);
+    EXPECT_EQ(Entradas(donde), 1u);
   }
-  EXPECT_EQ(prueba::LeeBytes(fichero).size(), 5 * ostrel::TamanoAviso);
+  EXPECT_EQ(prueba::LeeBytes(datos).size(), 5 * ostrel::TamanoAviso);
 }
 
 // A data file bind-mounted over another (a container's -v file:file, BindPaths=): nothing can
