@@ -110,6 +110,18 @@ QRect EnDispositivo(const QRect& zona, qreal escala) {
   return QRectF(zona.topLeft() * escala, zona.size() * escala).toAlignedRect();
 }
 
+// Where the suite is run at a scale (OSTREL_ESCALA_ESPERADA), the windows are drawn at it:
+// a way of setting it that did not reach Qt would leave every other case at 1.
+TEST_F(Rotulos, TheWindowsAreDrawnAtTheDesktopsScale) {
+  const QByteArray esperada = qgetenv("OSTREL_ESCALA_ESPERADA");
+  if (esperada.isEmpty()) GTEST_SKIP() << "no scale asked for";
+  TCarpetaDatos carpeta;
+  auto ventana = Abre(carpeta);
+  Muestra(*ventana);
+  EXPECT_DOUBLE_EQ(ventana->devicePixelRatioF(), esperada.toDouble());
+  EXPECT_DOUBLE_EQ(Escala(), esperada.toDouble());
+}
+
 TEST_F(Rotulos, TheProgramDrawsWithTheWindowsFont) {
   // The bitmap face where its strike is drawn for; the vector face wherever glyphs must grow.
   const char* esperada = qFuzzyCompare(Escala(), 1.0) ? "MS Sans Serif" : "Tahoma";
