@@ -15,8 +15,9 @@ TEST_F(Arranque, TwoDueNoticesGiveOneBeepAndTheAlert) {
              Aviso(25, 3, 2027, 10, 0, 0, "Due too")});
   Arranca(datos);
   Espera(TituloCaja);
-  // The bell request goes out before the box, so it has reached us by now.
-  EXPECT_EQ(FPantalla->Pitidos(), 1);
+  // No sound server: the sound's own thread has the X bell rung instead, about when the box
+  // comes.
+  EXPECT_TRUE(EsperaQue([&] { return FPantalla->Pitidos() == 1; }, 20s)) << FPantalla->Pitidos();
   FPantalla->Tecla(XK_Return);
   EsperaQueSeCierre(TituloCaja);
   EsperaPrincipal();

@@ -164,7 +164,10 @@ TServidorSonido::TServidorSonido(const std::filesystem::path& enchufes,
     throw std::runtime_error("nothing was recorded from the null sink: see sonido/parec.log");
 }
 
+void TServidorSonido::Detiene() { kill(FPid, SIGSTOP); }
+
 TServidorSonido::~TServidorSonido() {
+  kill(FPid, SIGCONT);
   Termina(FGrabador);
   Termina(FPid);
 }

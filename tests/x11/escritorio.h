@@ -87,6 +87,8 @@ class TServidorSonido {
   // The sounds in the null sink's monitor since the server started: stretches of non-silent
   // samples, those less than a second apart taken as one sound. `fin`: the recording's length.
   std::vector<TRafaga> Rafagas(double* fin = nullptr) const;
+  // The server hangs: it takes connections and answers nothing.
+  void Detiene();
 
  private:
   std::vector<std::string> Entorno() const;

@@ -200,16 +200,30 @@ TEST_F(AvisoEscritorio, TheNotificationsActionBringsTheWindowForward) {
   TerminaConElBoton();
 }
 
+// A sound server that hangs leaves the window, the box and the notification as they are.
+TEST_F(AvisoEscritorio, AHungSoundServerChangesNothing) {
+  ArrancaServidorX();
+  ArrancaBus();
+  ArrancaNotificaciones();
+  ArrancaSonido();
+  FSonido->Detiene();
+  ArrancaPrograma(DatosConDosEnElLimite, Entorno());
+  Espera(TituloCaja);
+  EXPECT_EQ(EsperaNotificaciones(1).size(), 1u);
+  CierraLaCajaYTermina();
+}
+
 // Left open over midnight: the new day's alert reaches the desktop too, when the user comes
 // back to the window.
 TEST_F(AvisoEscritorio, ANewDaysAlertIsNotifiedToo) {
   ArrancaServidorX();
   ArrancaBus();
   ArrancaNotificaciones();
-  // Inside its window from the 21st: nothing is due at the start, two seconds before midnight.
+  // Inside its window from the 21st: nothing is due at the start, eight seconds before
+  // midnight (time enough for a slow start, a sanitized build say).
   const std::string datos = Bytes({Aviso(26, 3, 2027, 6, 0, 0, "Mañana")});
   std::vector<std::string> entorno = Entorno();
-  entorno.push_back("FAKETIME=@2027-03-20 23:59:58");
+  entorno.push_back("FAKETIME=@2027-03-20 23:59:52");
   ArrancaPrograma(datos, entorno);
   EsperaPrincipal();
   ASSERT_EQ(FPantalla->Busca(TituloCaja), 0u) << "nothing due before midnight";
@@ -228,7 +242,7 @@ TEST_F(AvisoEscritorio, ANewDaysAlertIsNotifiedToo) {
         FPantalla->Clic(En(FPrincipal, QPoint(400, 450)));
         return EsperaQue(hayCaja, 1s);
       },
-      20s);
+      40s);
   ASSERT_TRUE(alerta) << Vio(*FPantalla, "no alert after midnight");
   const auto recibidas = EsperaNotificaciones(1);
   ASSERT_EQ(recibidas.size(), 1u) << "the new day's alert, read back from the server";
