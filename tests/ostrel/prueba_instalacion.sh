@@ -12,11 +12,25 @@ instala=$3/instala.sh
 
 prepara_raiz
 
-"$instala" "$OSTREL_BUILD" "$HOME/.local" >"$raiz/instalacion.log" 2>&1 ||
-  { cat "$raiz/instalacion.log"; fallo "la instalación falló"; }
+# Over an install from before the desktop name was $id, whose files were ostrel.*: they go, and
+# the user's turned-off login entry stays off under its new name.
 inicio=$HOME/.config/autostart
 entrada=$inicio/$id.desktop
+viejos=("$HOME/.local/share/applications/ostrel.desktop" "$HOME/.local/share/metainfo/ostrel.metainfo.xml"
+  "$HOME/.local/share/icons/hicolor/48x48/apps/ostrel.png" "$inicio/ostrel.desktop")
+mkdir -p "$inicio" "$HOME/.local/share/applications" "$HOME/.local/share/metainfo" \
+  "$HOME/.local/share/icons/hicolor/48x48/apps"
+printf '[Desktop Entry]\nType=Application\nName=Ostrel\nExec=/antes/Ostrel\n' | tee "${viejos[@]}" >/dev/null
+echo "Hidden=true" >>"$inicio/ostrel.desktop"
+
+"$instala" "$OSTREL_BUILD" "$HOME/.local" >"$raiz/instalacion.log" 2>&1 ||
+  { cat "$raiz/instalacion.log"; fallo "la instalación falló"; }
 comprueba_arbol "" "$HOME/.local" "$inicio"
+for viejo in "${viejos[@]}"; do
+  [ ! -e "$viejo" ] || fallo "la instalación dejó $viejo de una instalación anterior"
+done
+grep -qx "Hidden=true" "$entrada" || fallo "la entrada de inicio anterior estaba desactivada y ya no: $(cat "$entrada")"
+sed -i '/^Hidden=true$/d' "$entrada"
 
 # ostrel-lista without a file names and lists the file the installed program uses; before the
 # first save that is the program's empty list.
