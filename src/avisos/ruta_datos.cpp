@@ -1,20 +1,11 @@
 #include "ruta_datos.h"
 
-#include <cstdlib>
 #include <string>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
-
 #include "avisos/version.h"
 #include "errores.h"
+#include "ruta_datos_sistema.h"
 
 namespace ostrel {
 
@@ -23,18 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* NombreDatosUsuario = "Ostrel.DAT";
-
-#ifdef _WIN32
-fs::path Variable(const wchar_t* nombre) {
-  const wchar_t* valor = _wgetenv(nombre);
-  return valor ? fs::path(valor) : fs::path();
-}
-#else
-fs::path Variable(const char* nombre) {
-  const char* valor = std::getenv(nombre);
-  return valor ? fs::path(valor) : fs::path();
-}
-#endif
 
 bool EsFichero(const fs::path& ruta) {
   std::error_code ec;
@@ -51,38 +30,9 @@ fs::path RutaJuntoAlPrograma(const fs::path& programa) {
   return programa.parent_path() / nombre;
 }
 
-fs::path CarpetaDatosUsuario() {
-#ifdef _WIN32
-  const fs::path local = Variable(L"LOCALAPPDATA");
-  if (local.is_absolute()) return local / "Ostrel";
-  return {};
-#else
-  // A relative XDG_DATA_HOME is to be ignored, as the freedesktop base directories say.
-  const fs::path datos = Variable("XDG_DATA_HOME");
-  if (datos.is_absolute()) return datos / "ostrel";
-  const fs::path casa = Variable("HOME");
-  if (casa.is_absolute()) return casa / ".local" / "share" / "ostrel";
-  return {};
-#endif
-}
-
 bool ProgramaInstalado(const fs::path& programa) {
   const fs::path prefijo = programa.parent_path().parent_path();
   return EsFichero(prefijo / "share" / "applications" / (std::string(IdEscritorio) + ".desktop"));
-}
-
-bool CarpetaEscribible(const fs::path& carpeta) {
-#ifdef _WIN32
-  // Windows answers the question only by trying: a file that vanishes when closed.
-  const fs::path prueba = carpeta / L"~ostrel-escribible.tmp";
-  const HANDLE h = CreateFileW(prueba.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(h);
-  return true;
-#else
-  return ::eaccess(carpeta.c_str(), W_OK | X_OK) == 0;
-#endif
 }
 
 fs::path RutaDatos(const fs::path& programa) {
@@ -102,9 +52,7 @@ std::error_code CreaCarpetaPrivada(const fs::path& carpeta, fs::path* fallida) {
     if (fallida) *fallida = carpeta;
     return ec;
   }
-#ifndef _WIN32
-  fs::permissions(carpeta, fs::perms::owner_all, ec);
-#endif
+  sistema::SoloParaSuDueno(carpeta);
   return {};
 }
 
@@ -156,12 +104,9 @@ std::string CompruebaCarpetaDatos(const fs::path& fichero) {
 
 std::string PorQueSinCarpetaUsuario() {
   const fs::path usuario = CarpetaDatosUsuario();
-#ifdef _WIN32
-  if (usuario.empty()) return "no hay carpeta de datos del usuario: LOCALAPPDATA no está definida";
-#else
   if (usuario.empty())
-    return "no hay carpeta de datos del usuario: ni XDG_DATA_HOME ni HOME dan una ruta absoluta";
-#endif
+    return std::string("no hay carpeta de datos del usuario: ") +
+           sistema::PorQueNoHayCarpetaUsuario;
   fs::path fallida;
   const std::error_code error = CreaCarpetaPrivada(usuario, &fallida);
   if (!error && CarpetaEscribible(usuario)) return {};
@@ -188,39 +133,26 @@ bool CarpetaDatosImposible(const fs::path& fichero) {
 }
 
 std::string ObstaculoRuta(const fs::path& ruta) {
-#ifdef _WIN32
-  (void)ruta;
-  return {};
-#else
-  struct stat datos {};
-  if (::stat(ruta.c_str(), &datos) == 0) return {};
-  if (errno == ELOOP)
-    return "El fichero de datos " + Entre(ruta) +
-           " es un bucle de enlaces simbólicos: ninguno lleva a un fichero";
-  if (errno != EACCES) return {};
-  // The first folder on the way that this user may not enter.
-  fs::path camino;
-  for (const fs::path& parte : fs::absolute(ruta).parent_path()) {
-    camino /= parte;
-    if (::access(camino.c_str(), X_OK) != 0 && errno == EACCES)
+  const sistema::TObstaculo obstaculo = sistema::ObstaculoEnElCamino(ruta);
+  switch (obstaculo.Clase) {
+    case sistema::TObstaculo::Bucle:
       return "El fichero de datos " + Entre(ruta) +
-             " no se puede abrir: no hay permiso para entrar en la carpeta " + Entre(camino) +
-             ", que lleva a él";
+             " es un bucle de enlaces simbólicos: ninguno lleva a un fichero";
+    case sistema::TObstaculo::SinEntrada:
+      return "El fichero de datos " + Entre(ruta) +
+             " no se puede abrir: no hay permiso para entrar en la carpeta " +
+             Entre(obstaculo.Carpeta) + ", que lleva a él";
+    case sistema::TObstaculo::Ninguno:
+      break;
   }
   return {};
-#endif
 }
 
 void PreparaCarpetaDatos(const fs::path& fichero) {
   const fs::path usuario = CarpetaDatosUsuario();
   if (usuario.empty() || fichero.parent_path() != usuario) return;
-  if (const auto ec = CreaCarpetaPrivada(usuario)) {
-#ifdef _WIN32
-    throw TErrorEntradaSalida(CodigoDeErrorWindows(static_cast<unsigned long>(ec.value())));
-#else
-    throw TErrorEntradaSalida(CodigoDeErrno(ec.value()));
-#endif
-  }
+  if (const auto ec = CreaCarpetaPrivada(usuario))
+    throw TErrorEntradaSalida(sistema::CodigoClasico(ec));
 }
 
 }  // namespace ostrel
