@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "errores.h"
+#include "fecha_sistema.h"
 
 namespace ostrel {
 
@@ -10,12 +11,7 @@ using namespace std::chrono;
 
 TFecha HoyLocal() {
   const std::time_t ahora = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &ahora);
-#else
-  localtime_r(&ahora, &local);
-#endif
+  const std::tm local = sistema::HoraLocal(ahora);
   return year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
          day{static_cast<unsigned>(local.tm_mday)};
 }

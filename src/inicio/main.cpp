@@ -10,22 +10,9 @@
 #include "avisos/fecha.h"
 #include "avisos/hay_avisos.h"
 #include "avisos/ruta_datos.h"
+#include "avisos/ruta_ejecutable.h"
 
 namespace {
-
-// The full path of this executable, however long.
-std::filesystem::path EsteEjecutable() {
-  std::wstring ruta(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD largo = GetModuleFileNameW(nullptr, ruta.data(), static_cast<DWORD>(ruta.size()));
-    if (largo == 0) return {};
-    if (largo < ruta.size()) {
-      ruta.resize(largo);
-      return ruta;
-    }
-    ruta.resize(ruta.size() * 2);
-  }
-}
 
 std::wstring MensajeDelSistema(DWORD codigo) {
   wchar_t* texto = nullptr;
@@ -58,7 +45,7 @@ bool Arranca(const std::filesystem::path& programa) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const std::filesystem::path programa = EsteEjecutable().parent_path() / L"Ostrel.exe";
+  const std::filesystem::path programa = ostrel::RutaEjecutable().parent_path() / L"Ostrel.exe";
   // The same data file the program opens: RutaDatos of Ostrel.exe's own path.
   if (!ostrel::HayQueAvisar(ostrel::RutaDatos(programa), ostrel::HoyLocal())) return 0;
   return Arranca(programa) ? 0 : 1;

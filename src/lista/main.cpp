@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -16,16 +15,12 @@
 #include "avisos/fecha.h"
 #include "avisos/hay_avisos.h"
 #include "avisos/ruta_datos.h"
+#include "avisos/ruta_ejecutable.h"
 #include "avisos/textos.h"
 #include "avisos/version.h"
 #include "calendario_ics.h"
+#include "consola.h"
 #include "listado.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -83,16 +78,8 @@ std::optional<ostrel::TFecha> LeeFecha(std::string_view texto) {
 }
 
 std::filesystem::path RutaDelEjecutable(const char* argv0) {
-#ifdef _WIN32
-  wchar_t ruta[32768];
-  const DWORD largo = GetModuleFileNameW(nullptr, ruta, static_cast<DWORD>(std::size(ruta)));
-  if (largo > 0 && largo < std::size(ruta)) return std::filesystem::path(ruta);
-#else
-  std::error_code ec;
-  auto propia = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return propia;
-#endif
-  return std::filesystem::absolute(argv0);
+  std::filesystem::path propia = ostrel::RutaEjecutable();
+  return propia.empty() ? std::filesystem::absolute(argv0) : propia;
 }
 
 // Nothing at all at the path: a typo, told as an error. A path that cannot even be looked at
@@ -104,24 +91,23 @@ bool NoExiste(const std::filesystem::path& ruta) {
 
 // The moment of the export in UTC, as DTSTAMP writes it.
 std::string MarcaTiempoUtc() {
-  const std::time_t ahora = std::time(nullptr);
-  std::tm utc{};
-#ifdef _WIN32
-  gmtime_s(&utc, &ahora);
-#else
-  gmtime_r(&ahora, &utc);
-#endif
+  using namespace std::chrono;
+  const auto ahora = floor<seconds>(system_clock::now());
+  const auto dia = floor<days>(ahora);
+  const year_month_day fecha{dia};
+  const hh_mm_ss hora{ahora - dia};
   char texto[32];
-  std::strftime(texto, sizeof texto, "%Y%m%dT%H%M%SZ", &utc);
+  std::snprintf(texto, sizeof texto, "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(fecha.year()),
+                static_cast<unsigned>(fecha.month()), static_cast<unsigned>(fecha.day()),
+                static_cast<int>(hora.hours().count()), static_cast<int>(hora.minutes().count()),
+                static_cast<int>(hora.seconds().count()));
   return texto;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-  SetConsoleOutputCP(CP_UTF8);  // the rows are UTF-8
-#endif
+  ostrel::PreparaConsola();
   std::optional<ostrel::TFecha> hoy;
   std::optional<std::filesystem::path> fichero;
   std::optional<TSalida> salida;
@@ -181,10 +167,7 @@ int main(int argc, char** argv) {
         const auto lista = ostrel::AbreLista(*fichero, dia);
         const ostrel::TCalendarioIcs calendario =
             ostrel::CalendarioIcs(lista->Avisos(), MarcaTiempoUtc());
-#ifdef _WIN32
-        std::cout.flush();
-        _setmode(_fileno(stdout), _O_BINARY);  // the calendar's own CR LF, not doubled
-#endif
+        ostrel::SalidaBinaria();  // the calendar's own CR LF, not doubled
         std::cout << calendario.Texto << std::flush;
         for (const auto fila : calendario.Ilegibles)
           Error(Utf8(*fichero) + ": el aviso " + std::to_string(fila) +

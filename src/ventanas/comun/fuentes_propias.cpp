@@ -7,21 +7,13 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <process.h>
-#include <windows.h>
-#else
-#include <fontconfig/fontconfig.h>
-#include <unistd.h>
-#endif
-
+#include "avisos/ruta_ejecutable.h"
+#include "fuentes_propias_sistema.h"
 #include "ruta_fuente_ventanas.h"
 
 namespace ostrel {
 
 namespace {
-
-std::vector<std::filesystem::path> FuentesCargadas;
 
 bool EsFichero(const std::filesystem::path& ruta) {
   std::error_code error;
@@ -46,14 +38,6 @@ std::string Xml(const std::string& texto) {
     }
   }
   return escrito;
-}
-
-int IdProceso() {
-#ifdef _WIN32
-  return _getpid();
-#else
-  return getpid();
-#endif
 }
 
 // Whether the file holds exactly `texto`. Read with the C library: the first iostream of the
@@ -135,7 +119,8 @@ std::filesystem::path EscribeConfiguracionFuentes(const TFicherosFuentes& ficher
   std::filesystem::create_directories(carpeta / "cache", error);
   if (error) return {};
   // Written aside and renamed, so a program starting meanwhile reads the old or the new whole.
-  const std::filesystem::path nuevo = carpeta / ("fonts.conf." + std::to_string(IdProceso()));
+  const std::filesystem::path nuevo =
+      carpeta / ("fonts.conf." + std::to_string(sistema::IdProceso()));
   {
     std::ofstream fichero(nuevo, std::ios::binary | std::ios::trunc);
     fichero << texto;
@@ -163,57 +148,13 @@ std::filesystem::path CarpetaCachePropia() {
   return {};
 }
 
-std::filesystem::path UsaFuentesPropias(const std::vector<std::filesystem::path>& ventanas) {
-#ifdef _WIN32
-  // Qt's own FreeType engine, as on Linux, rather than GDI's: GDI takes no bitmap-only TrueType
-  // face (the designed one at scale 1) and rounds the vector face's advances to whole pixels,
-  // wider than the windows were laid out for. Unless the user chose a platform himself.
-  const char* plataforma = std::getenv("QT_QPA_PLATFORM");
-  if (!ventanas.empty() && (!plataforma || !*plataforma))
-    _putenv_s("QT_QPA_PLATFORM", "windows:fontengine=freetype");
-  return {};
-#else
-  const char* elegida = std::getenv("FONTCONFIG_FILE");
-  if (elegida && *elegida) return {};
-  if (ventanas.empty()) return {};
-  const TFicherosFuentes ficheros = BuscaRespaldo(ventanas);
-  if (ficheros.Respaldo.empty()) return {};
-  const std::filesystem::path cache = CarpetaCachePropia();
-  if (cache.empty()) return {};
-  const std::filesystem::path configuracion =
-      EscribeConfiguracionFuentes(ficheros, cache / "fontconfig");
-  if (configuracion.empty()) return {};
-  // Loaded here and made current, rather than named in FONTCONFIG_FILE: fontconfig's own
-  // start-up would still read every template of the system's configuration, and the
-  // environment of whatever this program starts stays the user's.
-  FcConfig* configuracionFc = FcConfigCreate();
-  const auto nombre = reinterpret_cast<const FcChar8*>(configuracion.c_str());
-  const bool cargada = configuracionFc && FcConfigParseAndLoad(configuracionFc, nombre, FcTrue) &&
-                       FcConfigSetCurrent(configuracionFc);
-  if (configuracionFc) FcConfigDestroy(configuracionFc);  // the current one keeps its own hold
-  if (!cargada) return {};
-  FuentesCargadas = ventanas;
-  return configuracion;
-#endif
-}
-
 std::filesystem::path PreparaFuentesPropias(const std::filesystem::path& programa) {
   return UsaFuentesPropias(RutasFuentesVentanas(programa));
 }
 
 std::filesystem::path PreparaFuentesPropias() {
-  std::error_code error;
-#ifdef _WIN32
-  std::wstring ruta(32768, L'\0');
-  ruta.resize(GetModuleFileNameW(nullptr, ruta.data(), static_cast<DWORD>(ruta.size())));
-  const std::filesystem::path programa(ruta);
-  if (ruta.empty()) error = std::make_error_code(std::errc::no_such_file_or_directory);
-#else
-  const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", error);
-#endif
-  return error ? std::filesystem::path() : PreparaFuentesPropias(programa);
+  const std::filesystem::path programa = RutaEjecutable();
+  return programa.empty() ? std::filesystem::path() : PreparaFuentesPropias(programa);
 }
-
-const std::vector<std::filesystem::path>& FuentesVentanasPropias() { return FuentesCargadas; }
 
 }  // namespace ostrel

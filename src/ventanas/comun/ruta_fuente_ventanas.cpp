@@ -4,22 +4,6 @@
 
 namespace ostrel {
 
-std::vector<std::filesystem::path> CandidatasFuenteVentanas(const std::filesystem::path& programa,
-                                                            const char* nombre) {
-  const std::filesystem::path carpeta = programa.parent_path();
-#ifdef _WIN32
-  return {carpeta / nombre};
-#else
-  return {
-      carpeta / nombre,
-      carpeta.parent_path() / "share" / "ostrel" / nombre,
-      // Debian's fonts-wine, and Wine built from its sources.
-      std::filesystem::path("/usr/share/wine/fonts") / nombre,
-      std::filesystem::path("/usr/local/share/wine/fonts") / nombre,
-  };
-#endif
-}
-
 std::filesystem::path RutaFuenteVentanas(const std::filesystem::path& programa,
                                          const char* nombre) {
   for (const std::filesystem::path& candidata : CandidatasFuenteVentanas(programa, nombre)) {

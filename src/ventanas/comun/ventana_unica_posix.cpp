@@ -1,5 +1,3 @@
-#include "ventana_unica.h"
-
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -9,6 +7,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
+
+#include "ventana_unica.h"
 
 namespace ostrel {
 
