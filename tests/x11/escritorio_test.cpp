@@ -7,6 +7,8 @@
 
 #include <X11/keysym.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,7 +20,7 @@ namespace {
 
 constexpr TPlazo PlazoNotificacion = 20s;
 // The program looks for a new day once a minute.
-constexpr TPlazo PlazoNuevoDia = 90s;
+constexpr TPlazo PlazoNuevoDia = 120s;
 constexpr TPlazo PlazoSonido = 30s;
 
 const std::string DatosConDosEnElLimite =
@@ -47,6 +49,23 @@ class AvisoEscritorio : public TPruebaX11 {
     return entorno;
   }
 
+  // The program's clock, read from a file and stopped at `momento` ("2027-03-20 23:59:59")
+  // until the case moves it with PonReloj: the day changes when the case says, however long
+  // the program takes to start.
+  std::vector<std::string> EntornoConReloj(const std::string& momento) {
+    PonReloj(momento);
+    std::vector<std::string> entorno = Entorno();
+    entorno.push_back("FAKETIME_TIMESTAMP_FILE=" + (FTemporal / "reloj").string());
+    entorno.push_back("FAKETIME_NO_CACHE=1");
+    return entorno;
+  }
+  void PonReloj(const std::string& momento) {
+    // Whole or not at all: the program reads the file at every look at the clock.
+    const auto reloj = FTemporal / "reloj";
+    std::ofstream(reloj.string() + ".tmp") << momento << "\n";
+    std::filesystem::rename(reloj.string() + ".tmp", reloj);
+  }
+
   std::vector<TNotificacionRecibida> EsperaNotificaciones(std::size_t cuantas,
                                                           TPlazo plazo = PlazoNotificacion) {
     std::vector<TNotificacionRecibida> recibidas;
@@ -65,6 +84,15 @@ class AvisoEscritorio : public TPruebaX11 {
         },
         PlazoSonido);
     return rafagas;
+  }
+
+  // A box that came while the user was in another window keeps no focus of its own there:
+  // the user clicks into it (its margin, away from its button) before answering it.
+  void VaALaCaja() {
+    const TVentana caja = EsperaSinFoco(TituloCaja);
+    if (!FPantalla->TieneFoco(caja))
+      FPantalla->Clic(FPantalla->Cliente(caja).topLeft() + QPoint(3, 3));
+    Espera(TituloCaja);
   }
 
   void CierraLaCajaYTermina() {
@@ -219,18 +247,17 @@ TEST_F(AvisoEscritorio, ANewDaysAlertIsNotifiedToo) {
   ArrancaServidorX();
   ArrancaBus();
   ArrancaNotificaciones();
-  // Inside its window from the 21st: nothing is due at the start, eight seconds before
-  // midnight (time enough for a slow start, a sanitized build say).
+  // Inside its window from the 21st: nothing is due at the start, a second before midnight,
+  // and midnight comes once the window is up.
   const std::string datos = Bytes({Aviso(26, 3, 2027, 6, 0, 0, "Mañana")});
-  std::vector<std::string> entorno = Entorno();
-  entorno.push_back("FAKETIME=@2027-03-20 23:59:52");
-  ArrancaPrograma(datos, entorno);
+  ArrancaPrograma(datos, EntornoConReloj("2027-03-20 23:59:59"));
   EsperaPrincipal();
   ASSERT_EQ(FPantalla->Busca(TituloCaja), 0u) << "nothing due before midnight";
+  PonReloj("2027-03-21 00:00:01");
 
-  // The user goes to another window and back, until the program's day has changed. Qt takes
-  // a focus that leaves and comes back within a moment as never gone, so the user stays in
-  // the other window as long as an alert could take to come.
+  // The user goes to another window and back, until the program takes it as a coming back:
+  // Qt takes a focus that leaves and comes back within a moment as never gone, so the user
+  // stays in the other window as long as an alert could take to come.
   const TVentana otra = FPantalla->AbreOtraVentana("Otra", QRect(0, 0, 100, 100), false);
   auto hayCaja = [&] { return FPantalla->Busca(TituloCaja) != 0; };
   const bool alerta = EsperaQue(
@@ -248,6 +275,8 @@ TEST_F(AvisoEscritorio, ANewDaysAlertIsNotifiedToo) {
   ASSERT_EQ(recibidas.size(), 1u) << "the new day's alert, read back from the server";
   EXPECT_EQ(recibidas[0].Resumen, "Hay 1 aviso en el límite.");
   EXPECT_EQ(recibidas[0].Cuerpo, "26/03/2027  Mañana");
+  // The look the user's coming back asked for may have been slower than the user, gone again.
+  VaALaCaja();
   CierraLaCajaYTermina();
 }
 
@@ -260,15 +289,15 @@ TEST_F(AvisoEscritorio, ANewDaysAlertWhileTheUserIsElsewhereMarksTheWindow) {
   ArrancaBus();
   ArrancaNotificaciones();
   const std::string datos = Bytes({Aviso(26, 3, 2027, 6, 0, 0, "Mañana")});
-  std::vector<std::string> entorno = Entorno();
-  // The first look comes a minute after the start: half a minute into the new day.
-  entorno.push_back("FAKETIME=@2027-03-20 23:59:30");
-  ArrancaPrograma(datos, entorno);
+  ArrancaPrograma(datos, EntornoConReloj("2027-03-20 23:59:59"));
   EsperaPrincipal();
   const TVentana otra = FPantalla->AbreOtraVentana("Otra", QRect(0, 0, 100, 100), false);
   FPantalla->Clic(FPantalla->Cliente(otra).center());
   ASSERT_TRUE(EsperaQue([&] { return FPantalla->TieneFoco(otra); }, 5s));
+  ASSERT_EQ(FPantalla->Busca(TituloCaja), 0u) << "nothing due before midnight";
   ASSERT_FALSE(FPantalla->PideAtencion(FPrincipal));
+  // Midnight while the user is elsewhere: the minute's look finds it.
+  PonReloj("2027-03-21 00:00:01");
 
   const auto recibidas = EsperaNotificaciones(1, PlazoNuevoDia);
   ASSERT_EQ(recibidas.size(), 1u) << "the new day's alert, read back from the server";

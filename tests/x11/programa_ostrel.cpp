@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -138,6 +139,10 @@ std::vector<std::string> TProgramaOstrel::Entorno(const std::string& pantalla,
     std::erase_if(entorno, [&](const std::string& e) { return e.starts_with(nombre); });
     entorno.push_back(propia);
   }
+  // libfaketime takes FAKETIME over a clock file: a case whose clock is a file goes without it.
+  if (std::ranges::any_of(
+          extra, [](const std::string& e) { return e.starts_with("FAKETIME_TIMESTAMP_FILE="); }))
+    std::erase_if(entorno, [](const std::string& e) { return e.starts_with("FAKETIME="); });
   return entorno;
 }
 

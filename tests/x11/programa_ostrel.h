@@ -34,7 +34,7 @@ class TProgramaOstrel {
   std::optional<std::string> Datos() const;
 
   // `extra`: more environment, such as QT_SCALE_FACTOR=1.25, in place of a default of the same
-  // name.
+  // name; FAKETIME_TIMESTAMP_FILE in place of the fixed day.
   void Arranca(const std::string& pantalla, const std::vector<std::string>& extra = {});
   // One more copy of the program on the same data file, writing into `registro`; ended by the
   // case. With `otroUsuario`, as the unprivileged uid and gid 65534 with a home of its own in
