@@ -162,6 +162,12 @@ TEST_F(VentanaUnica, AnotherUsersCopyOpensReadOnlyAndSaysSoInItsCaption) {
       << Vio(*FPantalla, "no read-only caption");
   Termina(FOtra);
   FOtra = -1;
+  // Its window (and its frame), over the first one's, goes only once the X server and the
+  // window manager have seen it end, after its process has: until then it takes the user's
+  // click on "Terminar".
+  EsperaQueSeCierre(TituloSoloConsulta);
+  ASSERT_TRUE(EsperaQue([&] { return FPantalla->Encima(FPrincipal); }, 20s))
+      << Vio(*FPantalla, "the read-only window's place was not given back");
   TerminaConElBoton();
   EXPECT_EQ(Datos(), datos);
 }
