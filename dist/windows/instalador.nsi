@@ -75,8 +75,11 @@ Section "Uninstall"
   Delete "$INSTDIR\Desinstalar.exe"
   ; Not /r: a data file the user keeps here stays, and so does its folder.
   RMDir "$INSTDIR"
-  ; The per-user folder where a copy keeps its lock (and its notices, when its own folder could
-  ; not be written): it goes when nothing is left in it.
+  ; The per-user folder where a copy keeps its lock and the last day it judged each list (and its
+  ; notices, when its own folder could not be written): what the program keeps there about its
+  ; lists goes, the notices stay, and the folder goes when nothing else is left in it.
+  Delete "$LOCALAPPDATA\Ostrel\*.juzgado"
+  Delete "$LOCALAPPDATA\Ostrel\*.cerrojo"
   RMDir "$LOCALAPPDATA\Ostrel"
   DeleteRegKey HKCU "${CLAVE_DESINSTALAR}"
   DeleteRegKey HKCU "Software\Ostrel"

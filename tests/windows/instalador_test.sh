@@ -83,16 +83,19 @@ espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
 "$WINESERVER" -w
 unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
 
-# The per-user folder where a copy may lock, as a copy that only locked there leaves it: empty
-# (what the program keeps there for its lists, the last day it judged each, is set aside), the
-# uninstaller removes it.
+# The per-user folder where a copy locks and keeps the last day it judged each list, as the runs
+# above left it: the uninstaller removes what the program keeps there about its lists, and then
+# the folder; notices kept there would stay, and the folder with them.
 carpeta_usuario=$local_appdata/Ostrel
-mkdir -p "$carpeta_usuario" "$CARPETA/aparte"
-find "$carpeta_usuario" -mindepth 1 -maxdepth 1 -exec mv -t "$CARPETA/aparte" {} +
+ls "$carpeta_usuario"/*.juzgado >/dev/null 2>&1 || falla "no last judged day in $carpeta_usuario"
+if ls "$carpeta_usuario"/*.DAT >/dev/null 2>&1; then
+  mkdir -p "$CARPETA/aparte"
+  mv -t "$CARPETA/aparte" "$carpeta_usuario"/*.DAT
+fi
 
 "$WINE" "$destino/Desinstalar.exe" /S
 "$WINESERVER" -w
-[ ! -e "$carpeta_usuario" ] || falla "the uninstaller left the empty folder $carpeta_usuario"
+[ ! -e "$carpeta_usuario" ] || falla "the uninstaller left $carpeta_usuario: $(ls -A "$carpeta_usuario")"
 for fichero in Ostrel.exe ostrel-inicio.exe Qt6Core.dll platforms styles translations Desinstalar.exe; do
   [ ! -e "$destino/$fichero" ] || falla "left behind by the uninstaller: $destino/$fichero"
 done
