@@ -5,12 +5,11 @@
 
 #include <X11/keysym.h>
 
-#include <QFontDatabase>
-#include <QPainter>
 #include <cmath>
 #include <sstream>
 
 #include "prueba_x11.h"
+#include "texto_disenado.h"
 
 namespace ostrel::x11 {
 namespace {
@@ -44,22 +43,7 @@ TTinta MideTinta(const QImage& imagen, QRect zona) {
 
 // The text in the designed face ("MS Sans Serif" at 11 pixels) at 100 %.
 TTinta TintaDisenada(const QString& texto) {
-  static const QString familia = [] {
-    const int id = QFontDatabase::addApplicationFont(OSTREL_FUENTE_DISENADA);
-    const QStringList familias = QFontDatabase::applicationFontFamilies(id);
-    return familias.isEmpty() ? QString() : familias.first();
-  }();
-  if (familia.isEmpty()) throw std::runtime_error("cannot load " OSTREL_FUENTE_DISENADA);
-  QFont fuente(familia);
-  fuente.setPixelSize(11);
-  fuente.setStyleStrategy(QFont::NoAntialias);
-  QImage lienzo(400, 30, QImage::Format_RGB32);
-  lienzo.fill(Qt::white);
-  QPainter pintor(&lienzo);
-  pintor.setFont(fuente);
-  pintor.setPen(Qt::black);
-  pintor.drawText(10, 20, texto);
-  pintor.end();
+  const QImage lienzo = TextoDisenado(texto, QSize(400, 30), 20);
   return MideTinta(lienzo, lienzo.rect());
 }
 

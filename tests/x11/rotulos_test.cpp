@@ -4,11 +4,10 @@
 
 #include <X11/keysym.h>
 
-#include <QFontDatabase>
-#include <QPainter>
 #include <sstream>
 
 #include "prueba_x11.h"
+#include "texto_disenado.h"
 
 namespace ostrel::x11 {
 namespace {
@@ -37,22 +36,7 @@ int AnchoDeTinta(const QImage& imagen, QRect zona) {
 
 // The width of the text's ink in the designed font, drawn as the program draws it.
 int AnchoDisenado(const QString& texto) {
-  static const QString familia = [] {
-    const int id = QFontDatabase::addApplicationFont(OSTREL_FUENTE_DISENADA);
-    const QStringList familias = QFontDatabase::applicationFontFamilies(id);
-    return familias.isEmpty() ? QString() : familias.first();
-  }();
-  if (familia.isEmpty()) throw std::runtime_error("cannot load " OSTREL_FUENTE_DISENADA);
-  QFont fuente(familia);
-  fuente.setPixelSize(11);
-  fuente.setStyleStrategy(QFont::NoAntialias);
-  QImage lienzo(800, 40, QImage::Format_RGB32);
-  lienzo.fill(Qt::white);
-  QPainter pintor(&lienzo);
-  pintor.setFont(fuente);
-  pintor.setPen(Qt::black);
-  pintor.drawText(10, 28, texto);
-  pintor.end();
+  const QImage lienzo = TextoDisenado(texto, QSize(800, 40), 28);
   return AnchoDeTinta(lienzo, lienzo.rect());
 }
 
