@@ -130,15 +130,6 @@ void CopiaBanderas(int origen, int destino) {
 
 }  // namespace
 
-TFichero& TFichero::operator=(TFichero&& otro) noexcept {
-  if (this != &otro) {
-    Suelta();
-    FValor = otro.FValor;
-    otro.FValor = Ninguno;
-  }
-  return *this;
-}
-
 void TFichero::Cierra() {
   const int fd = static_cast<int>(FValor);
   FValor = Ninguno;

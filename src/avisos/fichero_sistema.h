@@ -23,7 +23,14 @@ class TFichero {
   TFichero() = default;
   explicit TFichero(std::intptr_t valor) : FValor(valor) {}
   TFichero(TFichero&& otro) noexcept : FValor(otro.FValor) { otro.FValor = Ninguno; }
-  TFichero& operator=(TFichero&& otro) noexcept;
+  TFichero& operator=(TFichero&& otro) noexcept {
+    if (this != &otro) {
+      Suelta();
+      FValor = otro.FValor;
+      otro.FValor = Ninguno;
+    }
+    return *this;
+  }
   TFichero(const TFichero&) = delete;
   TFichero& operator=(const TFichero&) = delete;
   ~TFichero() { Suelta(); }

@@ -86,15 +86,6 @@ std::int64_t Tiempo(const FILETIME& t) {
 
 }  // namespace
 
-TFichero& TFichero::operator=(TFichero&& otro) noexcept {
-  if (this != &otro) {
-    Suelta();
-    FValor = otro.FValor;
-    otro.FValor = Ninguno;
-  }
-  return *this;
-}
-
 void TFichero::Cierra() {
   const HANDLE asa = Asa(*this);
   FValor = Ninguno;
