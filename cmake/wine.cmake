@@ -20,5 +20,5 @@ if(OSTREL_WINE)
       WINEPREFIX=${CMAKE_BINARY_DIR}/wine
       WINEDEBUG=-all
       "WINEDLLOVERRIDES=mscoree,mshtml="
-      sh ${CMAKE_CURRENT_LIST_DIR}/wine-con-qt.sh ${OSTREL_WINE})
+      sh ${CMAKE_CURRENT_LIST_DIR}/ejecuta-wine.sh ${OSTREL_WINE})
 endif()

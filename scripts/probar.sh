@@ -38,6 +38,12 @@ paso() {
   local artefacto
   artefacto=$(sed -n 's/^.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
   [ -n "$artefacto" ] && resumen="found $artefacto"
+  # ctest's "The following tests FAILED:" list, by name: the step's line tells which, so a run
+  # whose logs are gone still says what failed.
+  local fallidas
+  fallidas=$(sed -n '/^The following tests FAILED:$/,/^$/s/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log" |
+    head -n 5 | paste -sd ';' | sed 's/;/; /g')
+  [ -n "$fallidas" ] && resumen="$resumen: $fallidas"
   if grep -q 'tests did not run' "$log"; then
     resumen="$resumen, $(grep -cE '^[[:space:]]*[0-9]+ - .*\((Skipped|Disabled|Not Run)\)' "$log") skipped"
   fi
@@ -59,6 +65,18 @@ preset() {
     ctest --preset "$nombre" -j"$trabajos" "$@"
 }
 
+# The Windows build's tests, under Wine; the test prefix's server (kept a while for the next
+# program) ends with the step.
+windows() {
+  local estado=0 servidor
+  preset "$@" || estado=$?
+  servidor=$(dirname "$(sed -n 's/^OSTREL_WINE:FILEPATH=//p' "build/$1/CMakeCache.txt")")/wineserver
+  if [ -x "$servidor" ] && WINEPREFIX=$PWD/build/$1/wine "$servidor" -k 2>/dev/null; then
+    WINEPREFIX=$PWD/build/$1/wine "$servidor" -w
+  fi
+  return $estado
+}
+
 # The program for Windows: Qt for mingw-w64 from Debian's qt6-base source (built once per machine
 # and kept outside the clone; its folder is the kit step's last line), then Ostrel.exe, its
 # deploy folder, window tests, real-input smoke, installer and zip, under Wine.
@@ -69,7 +87,7 @@ windows_qt() {
     return 1
   fi
   export OSTREL_KIT_QT
-  preset windows-programa
+  windows windows-programa
 }
 
 # A bounded fuzzing run. What it finds (crash-*, leak-*, timeout-*, oom-*) is written under
@@ -118,7 +136,7 @@ paso x11 ctest --preset ostrel -j"$trabajos" -L x11
 paso tidy tidy
 paso sanitizers preset sanitizers
 paso fuzz fuzz
-paso windows preset windows
+paso windows windows windows
 paso tidy-windows tidy_windows
 paso kit-windows scripts/kit-qt-windows.sh
 paso windows-qt windows_qt

@@ -12,10 +12,15 @@
 
 set -euo pipefail
 
-WINE=$1
-WINESERVER=$(dirname "$WINE")/wineserver
+WINESERVER=$(dirname "$1")/wineserver
 [ -x "$WINESERVER" ] || WINESERVER=wineserver
 CARPETA=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-wine-XXXXXX")
+# Debian's Wine ends a prefix's server the moment its last program ends, and drops a program
+# that connects just then (exit 1, nothing run). "$WINE" gives the programs a test starts back
+# to back a server that waits a second for the next one; `wineserver -w` still means all ended.
+WINE=$CARPETA/wine.sh
+printf '#!/bin/sh\n"%s" -p1 </dev/null >/dev/null 2>&1\nexec "%s" "$@"\n' "$WINESERVER" "$1" >"$WINE"
+chmod +x "$WINE"
 PID_XVFB=
 PROGRAMA=
 
@@ -31,7 +36,7 @@ al_salir() {
   # before it did, so no failing step may end the clean-up.
   set +e
   [ -n "$PROGRAMA" ] && kill "$PROGRAMA" 2>/dev/null
-  "$WINESERVER" -k 2>/dev/null
+  "$WINESERVER" -k 2>/dev/null && timeout 30 "$WINESERVER" -w
   if [ -n "$PID_XVFB" ]; then
     kill "$PID_XVFB" 2>/dev/null
     wait "$PID_XVFB" 2>/dev/null
