@@ -40,7 +40,7 @@ pantalla_nueva
 echo "Bell() shell \"echo pitido >>$CARPETA/pitidos\"" >"$CARPETA/xkbevd.cfg"
 xkbevd -cfg "$CARPETA/xkbevd.cfg" >"$CARPETA/xkbevd.log" 2>&1 &
 PID_XKBEVD=$!
-trap 'kill "$PID_XKBEVD" 2>/dev/null || true; al_salir' EXIT
+trap 'estado=$?; kill "$PID_XKBEVD" 2>/dev/null || true; al_salir "$estado"' EXIT
 
 LD_PRELOAD=$faketime FAKETIME="@2027-03-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
   "${orden[@]}" >"$CARPETA/programa.log" 2>&1 &

@@ -23,7 +23,7 @@ principal=$(espera_ventana 'Programa: "Ostrel"' 120)
 
 arranca segunda
 SEGUNDA=$!
-trap 'kill "$SEGUNDA" 2>/dev/null || true; al_salir' EXIT
+trap 'estado=$?; kill "$SEGUNDA" 2>/dev/null || true; al_salir "$estado"' EXIT
 limite=$((SECONDS + 60))
 while kill -0 "$SEGUNDA" 2>/dev/null; do
   [ $SECONDS -le $limite ] ||

@@ -23,6 +23,7 @@ printf '#!/bin/sh\n"%s" -p1 </dev/null >/dev/null 2>&1\nexec "%s" "$@"\n' "$WINE
 chmod +x "$WINE"
 PID_XVFB=
 PROGRAMA=
+DICHO=
 
 unset WINEPATH DISPLAY WAYLAND_DISPLAY
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=
@@ -33,8 +34,11 @@ export WINEPREFIX=$CARPETA/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=
 al_salir() {
   # Nothing of the test may outlive it: a server or program left behind would hold the test
   # runner's output open and turn a failure into a hang. Each step runs whatever the one
-  # before it did, so no failing step may end the clean-up.
+  # before it did, so no failing step may end the clean-up. A step that failed without a word
+  # (set -e) is still told. Usage: al_salir [STATUS] (default: the exit status).
+  local estado=${1:-$?}
   set +e
+  [ "$estado" -ne 0 ] && [ -z "$DICHO" ] && echo "FAILED: a step ended with status $estado and said nothing" >&2
   [ -n "$PROGRAMA" ] && kill "$PROGRAMA" 2>/dev/null
   "$WINESERVER" -k 2>/dev/null && timeout 30 "$WINESERVER" -w
   if [ -n "$PID_XVFB" ]; then
@@ -47,14 +51,18 @@ trap al_salir EXIT
 
 falla() {
   echo "FAILED: $*" >&2
+  DICHO=1
   exit 1
 }
 
 prefijo_nuevo() {
-  # Built without a display, so nothing asks anything; Qt 6 wants at least Windows 10.
-  env -u DISPLAY "$WINE" wineboot -i >/dev/null 2>&1
+  # Built without a display, so nothing asks anything; Qt 6 wants at least Windows 10. Wine's
+  # own words go to a log, which a failure shows.
+  local registro=$CARPETA/prefijo.log
+  env -u DISPLAY "$WINE" wineboot -i >"$registro" 2>&1 ||
+    falla "wineboot -i ended with status $?: $(cat "$registro")"
   env -u DISPLAY "$WINE" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f \
-    >/dev/null 2>&1
+    >>"$registro" 2>&1 || falla "reg add ended with status $?: $(cat "$registro")"
   "$WINESERVER" -w
   env -u DISPLAY "$WINE" cmd /c ver 2>/dev/null | grep -q 'Windows 10\.' ||
     falla "the Wine prefix does not report Windows 10"
