@@ -13,7 +13,14 @@ class TError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Input/output error with a classic code (2 "File not found", 5 "File access denied", ...).
+// Input/output error with a classic code. The codes and their texts are those of the run time the
+// program was first written for: 2 "File not found", 3 "Invalid filename", 4 "Too many open
+// files", 5 "File access denied", 100 "Read beyond end of file", 101 "Disk full", 106 "Invalid
+// numeric input", any other "I/O error N". Users have read them in the error box for years and
+// may have written them down or scripted around them, so they stay as they are, in English; what
+// the program adds around them (which file, why) is Spanish. errno is mapped onto them
+// (CodigoDeErrno); an errno with no classic code becomes 1000 + errno ("I/O error 1005" is EIO),
+// so it can never be read as one of the classic ones.
 class TErrorEntradaSalida : public TError {
  public:
   explicit TErrorEntradaSalida(int codigo);
