@@ -30,6 +30,7 @@
 
 #include "cerrojo_datos.h"
 #include "fichero_datos.h"
+#include "ficheros_lista.h"
 #include "ruta_datos.h"
 
 namespace ostrel {
@@ -186,7 +187,7 @@ TCerrojoDatos::~TCerrojoDatos() { Suelta(); }
 TCerrojoDatos::TToma TCerrojoDatos::Toma(const std::filesystem::path& ruta) {
   Suelta();
   FAsas->Ruta = ruta;
-  const std::filesystem::path cerrojo = RutaCerrojo(ruta);
+  const std::filesystem::path cerrojo = FicherosDe(ruta).Cerrojo();
   if (!cerrojo.empty()) {
     CreaCarpetaPrivada(cerrojo.parent_path());
     for (int intento = 0; intento < 10; ++intento) {

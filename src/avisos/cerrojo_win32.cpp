@@ -20,6 +20,7 @@
 
 #include "cerrojo_datos.h"
 #include "fichero_datos.h"
+#include "ficheros_lista.h"
 #include "ruta_datos.h"
 
 namespace ostrel {
@@ -42,7 +43,7 @@ std::filesystem::path EligeCerrojo(const std::filesystem::path& ruta) {
   std::error_code ec;
   const std::filesystem::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : L".";
   if (std::filesystem::exists(junto, ec) || CarpetaEscribible(carpeta)) return junto;
-  return RutaCerrojo(ruta);
+  return FicherosDe(ruta).Cerrojo();
 }
 
 bool Identidad(HANDLE h, BY_HANDLE_FILE_INFORMATION& datos) {

@@ -1,12 +1,8 @@
 // What the file layer names and says: the records' bytes, texts, names and the hash.
 
-#include <cstdio>
-#include <cstdlib>
-#include <system_error>
-
 #include "fichero_datos.h"
 #include "fichero_sistema.h"
-#include "ruta_datos.h"
+#include "ficheros_lista.h"
 
 namespace ostrel {
 namespace {
@@ -93,31 +89,8 @@ bool EsTemporalPropio(const TNombreFichero& candidato, const TNombreFichero& nom
   return true;
 }
 
-namespace {
-
-// In the user's data folder, named after the data file's full path: the file name for the
-// user to read, a hash of the whole path so that two files of one name never meet.
-std::filesystem::path RutaPropia(const std::filesystem::path& ruta, std::string_view fin) {
-  const std::filesystem::path carpeta = CarpetaDatosUsuario();
-  if (carpeta.empty()) return {};
-  std::error_code error;
-  std::filesystem::path absoluta =
-      std::filesystem::weakly_canonical(sistema::SinPrefijoLargo(ruta), error);
-  if (error) absoluta = std::filesystem::absolute(sistema::SinPrefijoLargo(ruta), error);
-  const TNombreFichero& texto = absoluta.native();
-  char clave[18];
-  std::snprintf(
-      clave, sizeof clave, ".%016llx",
-      static_cast<unsigned long long>(SumaBytes(texto.data(), texto.size() * sizeof(texto[0]))));
-  return carpeta / (Corta(absoluta.filename().native(), 150) + Nativo(clave) + Nativo(fin));
-}
-
-}  // namespace
-
 std::filesystem::path RutaCopiaJunto(const std::filesystem::path& ruta) {
-  const std::filesystem::path carpeta =
-      ruta.has_parent_path() ? ruta.parent_path() : std::filesystem::path(".");
-  return carpeta / (Nativo(".") + Corta(ruta.filename().native(), 200) + Nativo(".copia"));
+  return FicherosDe(ruta).CopiaJunto();
 }
 
 std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
@@ -127,15 +100,7 @@ std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
 }
 
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {
-  return RutaPropia(ruta, ".copia");
-}
-
-std::filesystem::path RutaCerrojo(const std::filesystem::path& ruta) {
-  return RutaPropia(ruta, ".cerrojo");
-}
-
-std::filesystem::path RutaUltimoJuicio(const std::filesystem::path& ruta) {
-  return RutaPropia(ruta, ".juzgado");
+  return FicherosDe(ruta).CopiaEnCarpetaUsuario();
 }
 
 }  // namespace ostrel

@@ -72,20 +72,14 @@ THuella HuellaFicheroDatos(const std::filesystem::path& ruta);
 // refused with code 5, whoever runs the program. Returns what the file now is.
 THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen, std::size_t n);
 
-// Where an in-place save of the data file at ruta keeps its safety copy while it runs: beside
-// the file, hidden; where that folder cannot be written, in the user's own data folder
-// (CarpetaDatosUsuario).
+// Where an in-place save of the data file at ruta keeps its safety copy while it runs, as
+// TFicherosLista names it: beside the file, hidden; where that folder cannot be written, in
+// the user's own data folder.
 std::filesystem::path RutaCopiaJunto(const std::filesystem::path& ruta);
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta);
 // Where a copy that is not applied is kept for the user, in the folder it was found in.
 std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
                                         const std::filesystem::path& copia);
-
-// The lock file of the data file at ruta, beside that copy (TCerrojoDatos holds it).
-std::filesystem::path RutaCerrojo(const std::filesystem::path& ruta);
-
-// Where the last day the list at ruta was judged is kept, beside its lock (ultimo_juicio.h).
-std::filesystem::path RutaUltimoJuicio(const std::filesystem::path& ruta);
 
 // Test seam: called before each step of a save; a non-zero result fails that step with that
 // operating-system error code.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "anade_fila.h"
 #include "aviso_nuevo.h"
@@ -41,12 +42,14 @@ TPerdidos TListaAvisos::BuscaPerdidos(std::optional<TFecha> juzgado, TFecha hoy)
   return AvisosPerdidos(*FAvisos, *juzgado, hoy);
 }
 
-// Never moved back: a clock set wrong for a while must not make every notice since then
-// look missed once it is right again.
-void TListaAvisos::ApuntaJuicio(TFecha hoy) {
-  if (!FApuntaJuicio) return;
-  const std::optional<TFecha> anterior = LeeUltimoJuicio(FFicheroDatos);
-  if (!anterior || *anterior < hoy) ApuntaUltimoJuicio(FFicheroDatos, hoy);
+std::string TListaAvisos::JuicioVisto() {
+  if (!FApuntaJuicio || !FPorApuntar) return {};
+  const TFecha dia = *std::exchange(FPorApuntar, std::nullopt);
+  std::string porque = ApuntaUltimoJuicio(FFicheroDatos, dia);
+  // Said once a run: every later day would fail alike.
+  if (porque.empty() || FSinJuicioDicho) return {};
+  FSinJuicioDicho = true;
+  return porque;
 }
 
 TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura modo) {
@@ -57,6 +60,7 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   FAvisos->Inicializa(FCapacidad);
   TApertura apertura;
   FApuntaJuicio = false;
+  FPorApuntar.reset();
   const bool paraElUsuario = modo == TModoLectura::Escritura;
   FBloqueo = TCerrojoDatos::TQuien::Nadie;
   FSinCarpeta = false;
@@ -90,10 +94,10 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
     return apertura;
   }
   const TFecha hoy = FReloj();
-  apertura.Perdidos = BuscaPerdidos(LeeUltimoJuicio(FFicheroDatos), hoy);
+  apertura.Perdidos = BuscaPerdidos(InicioPerdidos(LeeUltimoJuicio(FFicheroDatos), hoy), hoy);
   ConstruyeFilas(hoy);
   FApuntaJuicio = paraElUsuario;
-  ApuntaJuicio(hoy);
+  FPorApuntar = hoy;
   apertura.GuardadoCompletado = FAvisos->GuardadoCompletado();
   apertura.CopiaApartada = FAvisos->CopiaApartada();
   apertura.FechaIlegible = !FFilasIlegibles.empty();
@@ -215,11 +219,11 @@ TNuevoDia TListaAvisos::Rejuzga() {
 
   const TFecha hoy = FReloj();
   TNuevoDia nuevoDia;
-  nuevoDia.Perdidos = BuscaPerdidos(FJuzgadaEl, hoy);
+  nuevoDia.Perdidos = BuscaPerdidos(InicioPerdidos(FJuzgadaEl, hoy), hoy);
   const TRejilla::TCambioEnBloque enBloque(FRejilla);
   PreparaRejilla();
   ConstruyeFilas(hoy);
-  ApuntaJuicio(hoy);
+  FPorApuntar = hoy;
   FRejilla.SetCeldaActual(col, row);
 
   nuevoDia.FechaIlegible = !FFilasIlegibles.empty();

@@ -66,7 +66,7 @@ class TListaAvisos {
   // first; when another running copy holds it, the list is opened read-only instead.
   // The notices missed since the last day this user's program judged the list are found
   // first; opened for writing (the program, not a look from the login check or the listing),
-  // today is kept as that day.
+  // today is kept as that day once the user has seen what it had to tell (JuicioVisto).
   TApertura Abre(const std::filesystem::path& fichero, TModoLectura modo = TModoLectura::Escritura);
 
   // Whether a notice may be inserted now (asked before the dialog opens).
@@ -95,8 +95,14 @@ class TListaAvisos {
 
   // Judges every row again against today, exactly as a fresh start would: repeating notices
   // roll forward, the modified flag stays as it was. The current cell stays where it was.
-  // What was missed between the last judging and today is found, and today kept, as Abre does.
+  // What was missed between the last judging and today is found, and today kept once it is
+  // seen, as Abre does.
   TNuevoDia Rejuzga();
+
+  // The user has seen what the last judging had to tell (the box of missed notices answered,
+  // or the list shown with none): its day is kept as the last judged one, so that a start that
+  // dies before that tells it again. Empty, or once a run, why the day cannot be kept.
+  std::string JuicioVisto();
 
   TFecha Hoy() const { return FReloj(); }
   const TReloj& Reloj() const { return FReloj; }
@@ -117,7 +123,6 @@ class TListaAvisos {
   void PreparaRejilla();
   void ConstruyeFilas(TFecha hoy);
   TPerdidos BuscaPerdidos(std::optional<TFecha> juzgado, TFecha hoy) const;
-  void ApuntaJuicio(TFecha hoy);
   TNegativa NegativaPorBloqueo() const;
 
   TReloj FReloj;
@@ -129,8 +134,10 @@ class TListaAvisos {
   TFecha FJuzgadaEl{};
   TCerrojoDatos FCerrojo;
   TCerrojoDatos::TQuien FBloqueo = TCerrojoDatos::TQuien::Nadie;  // who holds the list if not us
-  bool FSinCarpeta = false;    // the per-user data folder of the file cannot be made
-  bool FApuntaJuicio = false;  // opened for the user: the days it judges are kept
+  bool FSinCarpeta = false;           // the per-user data folder of the file cannot be made
+  bool FApuntaJuicio = false;         // opened for the user: the days it judges are kept
+  std::optional<TFecha> FPorApuntar;  // judged, not yet seen by the user
+  bool FSinJuicioDicho = false;       // told that the day cannot be kept
 };
 
 }  // namespace ostrel

@@ -11,8 +11,10 @@ namespace ostrel {
 // The data file beside the program: its file name cut at the last dot, with ".DAT" put there.
 std::filesystem::path RutaJuntoAlPrograma(const std::filesystem::path& programa);
 
-// The per-user data folder: $XDG_DATA_HOME/ostrel (an absolute $XDG_DATA_HOME only), else
-// $HOME/.local/share/ostrel; on Windows %LOCALAPPDATA%\Ostrel. Empty when neither is set.
+// The per-user data folder the environment gives: $XDG_DATA_HOME/ostrel (an absolute
+// $XDG_DATA_HOME only), else $HOME/.local/share/ostrel; on Windows %LOCALAPPDATA%\Ostrel.
+// Empty when neither is set. Read once, at the entry (FijaCarpetaUsuario); everything else
+// asks CarpetaUsuario().
 std::filesystem::path CarpetaDatosUsuario();
 
 // The program lies in the bin folder of an installation, found by the desktop entry that
@@ -26,7 +28,7 @@ bool CarpetaEscribible(const std::filesystem::path& carpeta);
 // The data file the program at `programa` uses:
 //  1. the one beside it, when that file exists;
 //  2. else beside it too, when its folder can be written and it is not an installed copy;
-//  3. else Ostrel.DAT in CarpetaDatosUsuario() (beside the program when there is none).
+//  3. else Ostrel.DAT in CarpetaUsuario() (beside the program when there is none).
 std::filesystem::path RutaDatos(const std::filesystem::path& programa);
 
 // Makes carpeta and the folders on its way that do not exist yet, open to their owner only on

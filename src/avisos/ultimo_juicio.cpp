@@ -1,12 +1,11 @@
 #include "ultimo_juicio.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
-#include "fichero_datos.h"
+#include "fichero_estado.h"
+#include "ficheros_lista.h"
 #include "ruta_datos.h"
 
 namespace ostrel {
@@ -15,9 +14,43 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "AAAA-MM-DD\n" and nothing else.
-std::optional<TFecha> LeeDia(const std::string& texto) {
-  if (texto.size() != 11 || texto[4] != '-' || texto[7] != '-' || texto[10] != '\n') return {};
+constexpr std::size_t LargoDia = 11;
+
+std::string Utf8(const fs::path& ruta) {
+  const std::u8string texto = ruta.u8string();
+  return {texto.begin(), texto.end()};
+}
+
+std::string PorQueNoSeEscribe(const TEscrituraEstado& escritura) {
+  switch (escritura.Clase) {
+    case TEscrituraEstado::Hecho:
+      break;
+    case TEscrituraEstado::SinPermiso:
+      return "no hay permiso para escribir en su carpeta";
+    case TEscrituraEstado::SoloLectura:
+      return "el disco es de solo lectura";
+    case TEscrituraEstado::Lleno:
+      return "el disco está lleno";
+    case TEscrituraEstado::Carpeta:
+      return "en su lugar hay una carpeta que no está vacía";
+    case TEscrituraEstado::Otro:
+      break;
+  }
+  return "el sistema no lo escribe (error " + std::to_string(escritura.Codigo) + ")";
+}
+
+std::string TextoSinUltimoJuicio(const fs::path& ruta, const std::string& porque) {
+  return "Ostrel no puede apuntar en \"" + Utf8(ruta) +
+         "\" el día en que mostró los avisos por última vez: " + porque +
+         ". Si pasa el plazo de un aviso mientras Ostrel no está abierto, no se le podrá avisar "
+         "de ello al abrirlo";
+}
+
+}  // namespace
+
+std::optional<TFecha> LeeDiaJuzgado(std::string_view texto) {
+  if (texto.size() != LargoDia || texto[4] != '-' || texto[7] != '-' || texto[10] != '\n')
+    return {};
   unsigned partes[3] = {0, 0, 0};
   const std::size_t inicio[3] = {0, 5, 8};
   const std::size_t largo[3] = {4, 2, 2};
@@ -32,43 +65,31 @@ std::optional<TFecha> LeeDia(const std::string& texto) {
   return dia;
 }
 
-}  // namespace
-
 std::optional<TFecha> LeeUltimoJuicio(const fs::path& datos) {
-  const fs::path ruta = RutaUltimoJuicio(datos);
+  const fs::path ruta = FicherosDe(datos).UltimoJuicio();
   if (ruta.empty()) return {};
-  std::ifstream entrada(ruta, std::ios::binary);
-  if (!entrada) return {};
-  std::string texto;
-  // A day is 11 bytes: anything longer is not ours to read whole.
-  texto.resize(16);
-  entrada.read(texto.data(), static_cast<std::streamsize>(texto.size()));
-  texto.resize(static_cast<std::size_t>(entrada.gcount()));
-  return LeeDia(texto);
+  const TLecturaEstado lectura = LeeEstado(ruta, LargoDia);
+  if (lectura.Clase != TLecturaEstado::Leido) return {};
+  return LeeDiaJuzgado(lectura.Bytes);
 }
 
-bool ApuntaUltimoJuicio(const fs::path& datos, TFecha dia) {
-  const fs::path ruta = RutaUltimoJuicio(datos);
-  if (ruta.empty() || CreaCarpetaPrivada(ruta.parent_path())) return false;
+std::optional<TFecha> InicioPerdidos(std::optional<TFecha> juzgado, TFecha hoy) {
+  if (juzgado && hoy < *juzgado) return {};
+  return juzgado;
+}
+
+std::string ApuntaUltimoJuicio(const fs::path& datos, TFecha dia) {
+  const TFicherosLista ficheros = FicherosDe(datos);
+  const fs::path ruta = ficheros.UltimoJuicio();
+  if (ruta.empty()) return TextoSinUltimoJuicio(datos.parent_path(), PorQueSinCarpetaUsuario());
+  if (ficheros.EnCarpetaUsuario() && CreaCarpetaPrivada(ruta.parent_path()))
+    return TextoSinUltimoJuicio(ruta, PorQueSinCarpetaUsuario());
   char texto[16];
   std::snprintf(texto, sizeof texto, "%04d-%02u-%02u\n", static_cast<int>(dia.year()),
                 static_cast<unsigned>(dia.month()), static_cast<unsigned>(dia.day()));
-  fs::path nuevo = ruta;
-  nuevo += ".nuevo";
-  {
-    std::ofstream salida(nuevo, std::ios::binary | std::ios::trunc);
-    salida << texto;
-    salida.close();
-    if (!salida) {
-      std::error_code ignorado;
-      fs::remove(nuevo, ignorado);
-      return false;
-    }
-  }
-  std::error_code error;
-  fs::rename(nuevo, ruta, error);
-  if (error) fs::remove(nuevo, error);
-  return !error;
+  const TEscrituraEstado escritura = EscribeEstado(ruta, texto);
+  if (escritura.Clase == TEscrituraEstado::Hecho) return {};
+  return TextoSinUltimoJuicio(ruta, PorQueNoSeEscribe(escritura));
 }
 
 }  // namespace ostrel

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "avisos/fecha.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/hay_avisos.h"
 #include "avisos/ruta_datos.h"
 #include "avisos/ruta_ejecutable.h"
@@ -46,7 +47,8 @@ bool Arranca(const std::filesystem::path& programa) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::filesystem::path programa = ostrel::RutaEjecutable().parent_path() / L"Ostrel.exe";
-  // The same data file the program opens: RutaDatos of Ostrel.exe's own path.
+  // The same per-user folder and data file the program opens: RutaDatos of Ostrel.exe's path.
+  ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
   if (!ostrel::HayQueAvisar(ostrel::RutaDatos(programa), ostrel::HoyLocal())) return 0;
   return Arranca(programa) ? 0 : 1;
 }

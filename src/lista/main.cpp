@@ -13,6 +13,7 @@
 
 #include "avisos/errores.h"
 #include "avisos/fecha.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/hay_avisos.h"
 #include "avisos/ruta_datos.h"
 #include "avisos/ruta_ejecutable.h"
@@ -108,6 +109,8 @@ std::string MarcaTiempoUtc() {
 
 int main(int argc, char** argv) {
   ostrel::PreparaConsola();
+  // Where this user's state of every list is kept: settled once, here.
+  ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
   std::optional<ostrel::TFecha> hoy;
   std::optional<std::filesystem::path> fichero;
   std::optional<TSalida> salida;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "avisos/ficheros_lista.h"
 #include "avisos/reloj.h"
 #include "avisos/ruta_datos.h"
 #include "ventanas/comun/aplicacion.h"
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
   ostrel::PreparaEscala();
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
-  // Settled before any window exists: which data file, and today from the local clock.
+  // Settled before any window exists: the per-user folder, which data file, and today from
+  // the local clock.
+  ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
   const std::filesystem::path ficheroDatos = ostrel::RutaDatos(ostrel::RutaDelPrograma());
 #ifdef OSTREL_VENTANA_UNICA
   // Launched again while this user's copy has the list open here: that window comes forward.

@@ -16,6 +16,8 @@
 #include <stdexcept>
 
 #include "avisos/cp1252.h"
+#include "avisos/ficheros_lista.h"
+#include "avisos/ruta_datos.h"
 
 namespace prueba {
 
@@ -100,6 +102,8 @@ void FijaEntorno(const char* nombre, const std::filesystem::path& valor) {
 #else
   ::setenv(nombre, valor.c_str(), 1);
 #endif
+  // The test is its own entry: the per-user folder is settled again from what it set.
+  ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
 }
 
 #ifdef _WIN32

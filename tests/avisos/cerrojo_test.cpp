@@ -13,6 +13,7 @@
 #include <string>
 
 #include "avisos/errores.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/lista_avisos.h"
 #include "avisos/textos.h"
 #include "carpeta_temporal.h"
@@ -121,7 +122,7 @@ TEST_F(Cerrojo, ALockFileIsRemovedWhenItsOwnerEnds) {
     const fs::path otro = carpeta / ("Lista" + std::to_string(i) + ".DAT");
     auto lista = Lista();
     ASSERT_FALSE(lista->Abre(otro).OtraCopia);
-    EXPECT_TRUE(fs::exists(RutaCerrojo(otro)));
+    EXPECT_TRUE(fs::exists(FicherosDe(otro).Cerrojo()));
     EXPECT_EQ(Cerrojos(), 1u);
   }
   EXPECT_EQ(Cerrojos(), 0u);
@@ -132,7 +133,7 @@ TEST_F(Cerrojo, ALockFileIsRemovedWhenItsOwnerEnds) {
 // No data file yet: the lock file alone tells the copies apart.
 TEST_F(Cerrojo, ACopyStartingAsTheOwnerEndsNeverOwnsTheListWithAThirdOne) {
   fs::remove(fichero);
-  const fs::path cerrojo = RutaCerrojo(fichero);
+  const fs::path cerrojo = FicherosDe(fichero).Cerrojo();
   prueba::TOrden orden;
   orden.Argumentos = {prueba::ProgramaLista().string(), fichero.string(), "espera"};
   orden.Entorno = {{"XDG_DATA_HOME", usuario.Ruta().string()}};

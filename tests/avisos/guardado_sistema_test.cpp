@@ -24,7 +24,9 @@
 
 #include "avisos/errores.h"
 #include "avisos/fichero_datos.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/obj_avisos.h"
+#include "avisos/ruta_datos.h"
 #include "carpeta_temporal.h"
 #include "proceso.h"
 #include "prueba_fichero.h"
@@ -416,6 +418,7 @@ TEST_F(GuardadoSistema, AHardLinkedFileWithNoUsablePerUserFolderIsStillSaved) {
           ::setenv(nombre, valor->c_str(), 1);
         else
           ::unsetenv(nombre);
+      ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
       ostrel::TObjAvisos lista;
       lista.Inicializa(ostrel::MaxAvisos);
       lista.Carga(fichero);
@@ -471,6 +474,7 @@ TEST_F(GuardadoSistema, WithNoSafePlaceForTheCopyTheErrorSaysWhy) {
         ::setenv("XDG_DATA_HOME", caso.xdg->c_str(), 1);
       else
         ::unsetenv("XDG_DATA_HOME");
+      ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
       ostrel::TObjAvisos lista;
       lista.Inicializa(ostrel::MaxAvisos);
       lista.Carga(datos);

@@ -14,6 +14,7 @@
 #include "avisos/aviso_nuevo.h"
 #include "avisos/errores.h"
 #include "avisos/fichero_datos.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/perdidos.h"
 #include "avisos/rejilla.h"
 #include "avisos/ruta_datos.h"
@@ -252,8 +253,10 @@ TEST(Mensajes, TheWayToTheFile) {
   std::filesystem::create_symlink(bucle, carpeta / "otro.DAT");
   std::ofstream(carpeta / "ostrel") << "";  // where the per-user folder should be
   ::setenv("XDG_DATA_HOME", carpeta.Ruta().c_str(), 1);
+  ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
   const std::string sinCarpeta = CompruebaCarpetaDatos(carpeta / "ostrel" / "Ostrel.DAT");
   ::unsetenv("XDG_DATA_HOME");
+  ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
   const TMensaje mensajes[] = {
       {"ObstaculoRuta", "the data file is a loop of symbolic links", ObstaculoRuta(bucle),
        "El fichero de datos " + entre(bucle) +

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "avisos/errores.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/lista_avisos.h"
 #include "avisos/textos.h"
 #include "carpeta_temporal.h"
@@ -128,7 +129,7 @@ TEST_F(OtraCopia, TheLockFileGoesWithItsOwnerAndAPortableCopyLeavesNothingBehind
 #ifdef _WIN32
   const std::filesystem::path cerrojo = carpeta / "Ostrel.DAT.cerrojo";
 #else
-  const std::filesystem::path cerrojo = RutaCerrojo(fichero);
+  const std::filesystem::path cerrojo = FicherosDe(fichero).Cerrojo();
 #endif
   auto primera = Lista();
   ASSERT_FALSE(primera->Abre(fichero).OtraCopia);
@@ -215,7 +216,7 @@ TEST_F(OtraCopia, TwoProcessesOnOneFileAndALockLeftByADeadProcess) {
   ::kill(primera, SIGKILL);
   int estado = 0;
   ASSERT_EQ(::waitpid(primera, &estado, 0), primera);
-  EXPECT_TRUE(std::filesystem::exists(RutaCerrojo(fichero)));
+  EXPECT_TRUE(std::filesystem::exists(FicherosDe(fichero).Cerrojo()));
   auto tercera = Lista();
   EXPECT_FALSE(tercera->Abre(fichero).OtraCopia);
   EXPECT_EQ(tercera->Borra(1), TNegativa::Ninguna);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "avisos/ficheros_lista.h"
 #include "avisos/hay_avisos.h"
 #include "avisos/lista_avisos.h"
 #include "avisos/obj_avisos.h"
@@ -191,9 +194,12 @@ class ListaPerdidos : public ::testing::Test {
     prueba::FijaEntorno("LOCALAPPDATA", usuario.Ruta());
     prueba::EscribeBytes(fichero, bytes);
   }
+  // As the program opens it, the user seeing what it had to tell; or only looks at it.
   TApertura AbreEl(TFecha dia, TModoLectura modo = TModoLectura::Escritura) {
     TListaAvisos lista([dia] { return dia; });
-    return lista.Abre(fichero, modo);
+    TApertura apertura = lista.Abre(fichero, modo);
+    EXPECT_EQ(lista.JuicioVisto(), "");
+    return apertura;
   }
   prueba::TCarpetaTemporal carpeta, usuario;
   const std::filesystem::path fichero = carpeta / "Ostrel.DAT";
@@ -215,8 +221,12 @@ TEST_F(ListaPerdidos, TheProgramTellsThemOnceAndTheDataFileStaysAsItWas) {
   EXPECT_EQ(perdidos.Primeros[2].Fecha, F(2027, 2, 28));
   EXPECT_FALSE(AbreEl(F(2027, 3, 5)).Perdidos.Hay()) << "told twice";
   EXPECT_EQ(prueba::LeeBytes(fichero), bytes);
-  // Only the data file in its folder: the day is kept in the user's folder.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta.Ruta()), {}), 1);
+  // Beside the data file only the user's day, hidden: the list goes where its state goes.
+  std::vector<std::filesystem::path> nombres;
+  for (const auto& entrada : std::filesystem::directory_iterator(carpeta.Ruta()))
+    nombres.push_back(entrada.path());
+  std::sort(nombres.begin(), nombres.end());
+  EXPECT_EQ(nombres, (std::vector{FicherosDe(fichero).UltimoJuicio(), fichero}));
 }
 
 TEST_F(ListaPerdidos, TheLoginCheckFindsThemAndLeavesThemForTheProgram) {
@@ -228,27 +238,34 @@ TEST_F(ListaPerdidos, TheLoginCheckFindsThemAndLeavesThemForTheProgram) {
   EXPECT_FALSE(HayQueAvisar(fichero, F(2027, 1, 20)));
 }
 
+#ifndef _WIN32
+// Another user of the same list (a shared folder, a stick) has a day of their own beside it.
 TEST_F(ListaPerdidos, EachUserHasTheirOwnLastDay) {
   AbreEl(F(2027, 1, 10));
-  prueba::TCarpetaTemporal otro;
-  prueba::FijaEntorno("XDG_DATA_HOME", otro.Ruta());
-  prueba::FijaEntorno("LOCALAPPDATA", otro.Ruta());
-  EXPECT_FALSE(AbreEl(F(2027, 3, 5)).Perdidos.Hay()) << "another user's day was used";
-  prueba::FijaEntorno("XDG_DATA_HOME", usuario.Ruta());
-  prueba::FijaEntorno("LOCALAPPDATA", usuario.Ruta());
+  std::filesystem::permissions(carpeta.Ruta(), std::filesystem::perms::all);
+  std::filesystem::permissions(fichero, std::filesystem::perms::all);
+  EXPECT_EQ(prueba::EnProcesoSinPrivilegios([&] {
+              if (AbreEl(F(2027, 3, 5)).Perdidos.Hay()) return 1;  // another user's day
+              return LeeUltimoJuicio(fichero) == F(2027, 3, 5) ? 0 : 2;
+            }),
+            0);
+  EXPECT_EQ(LeeUltimoJuicio(fichero), F(2027, 1, 10));
   EXPECT_EQ(AbreEl(F(2027, 3, 5)).Perdidos.Total, 3u);
 }
+#endif
 
-TEST_F(ListaPerdidos, AClockSetBackDoesNotMoveTheDayBack) {
+// Either the clock then or the clock now was wrong: the day is replaced, and what lies between
+// is told again rather than never.
+TEST_F(ListaPerdidos, AClockSetBackReplacesTheDay) {
   AbreEl(F(2027, 1, 10));
-  AbreEl(F(2020, 1, 1));
-  EXPECT_EQ(LeeUltimoJuicio(fichero), F(2027, 1, 10));
+  EXPECT_FALSE(AbreEl(F(2020, 1, 1)).Perdidos.Hay());
+  EXPECT_EQ(LeeUltimoJuicio(fichero), F(2020, 1, 1));
   EXPECT_EQ(AbreEl(F(2027, 1, 13)).Perdidos.Total, 1u);
 }
 
 TEST_F(ListaPerdidos, ADayThatCannotBeReadIsNoDay) {
   for (const char* texto : {"", "2027-01-10", "2027-02-30\n", "hola\n", "2027-01-10\nmas"}) {
-    prueba::EscribeBytes(RutaUltimoJuicio(fichero), texto);
+    prueba::EscribeBytes(FicherosDe(fichero).UltimoJuicio(), texto);
     EXPECT_EQ(LeeUltimoJuicio(fichero), std::nullopt) << texto;
   }
 }
@@ -257,10 +274,13 @@ TEST_F(ListaPerdidos, ASleepOfDaysWithTheProgramOpenTellsThemAtTheNewDay) {
   TFecha hoy = F(2027, 1, 10);
   TListaAvisos lista([&hoy] { return hoy; });
   EXPECT_FALSE(lista.Abre(fichero).Perdidos.Hay());
+  EXPECT_EQ(lista.JuicioVisto(), "");
   hoy = F(2027, 1, 11);
   EXPECT_FALSE(lista.Rejuzga().Perdidos.Hay());
   hoy = F(2027, 2, 3);
   EXPECT_EQ(lista.Rejuzga().Perdidos.Total, 2u);  // 12/01 and 31/01
+  EXPECT_EQ(LeeUltimoJuicio(fichero), F(2027, 1, 10)) << "kept before the user saw them";
+  EXPECT_EQ(lista.JuicioVisto(), "");
   EXPECT_EQ(LeeUltimoJuicio(fichero), F(2027, 2, 3));
   EXPECT_FALSE(AbreEl(F(2027, 2, 3)).Perdidos.Hay());
 }

@@ -10,6 +10,7 @@
 
 #include "avisos/errores.h"
 #include "avisos/fecha.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/hay_avisos.h"
 #include "avisos/lista_avisos.h"
 #include "avisos/version.h"
@@ -47,6 +48,8 @@ class TVariable {
     else
       ::unsetenv(FNombre.c_str());
 #endif
+    // The test is its own entry: the per-user folder is settled again.
+    ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
   }
   std::string FNombre;
   std::optional<std::string> FAntes;
@@ -152,6 +155,7 @@ TEST(RutaDatos, WithNoPerUserFolderTheNoticesStayBesideTheProgram) {
   EXPECT_EQ(prueba::EnProcesoSinPrivilegios([&] {
               ::unsetenv("XDG_DATA_HOME");
               ::unsetenv("HOME");
+              ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
               return RutaDatos(i.programa) == esperado ? 0 : 1;
             }),
             0);

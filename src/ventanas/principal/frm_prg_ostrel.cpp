@@ -181,12 +181,15 @@ void TfrmPrgOstrel::FormPaint() {
 void TfrmPrgOstrel::AvisaEnLimite(bool conEnLimite) {
   const std::uint16_t enLimite = conEnLimite ? CuentaEnLimite() : 0;
   const TPerdidos perdidos = std::exchange(FPerdidos, {});
-  if (enLimite == 0 && !perdidos.Hay()) return;
-  TAvisoEscritorio aviso = enLimite > 0 ? AvisoEnLimite(FLista.Rejilla()) : TAvisoEscritorio{};
-  AnadePerdidos(aviso, perdidos);
-  AvisaEnEscritorio(*this, aviso);
-  if (enLimite > 0) Mensaje(TextoAlertaEnLimite(enLimite));
-  MuestraPerdidos(*this, perdidos);
+  if (enLimite > 0 || perdidos.Hay()) {
+    TAvisoEscritorio aviso = enLimite > 0 ? AvisoEnLimite(FLista.Rejilla()) : TAvisoEscritorio{};
+    AnadePerdidos(aviso, perdidos);
+    AvisaEnEscritorio(*this, aviso);
+    if (enLimite > 0) Mensaje(TextoAlertaEnLimite(enLimite));
+    MuestraPerdidos(*this, perdidos);
+  }
+  // Only now has the user seen it all.
+  if (const std::string porque = FLista.JuicioVisto(); !porque.empty()) Mensaje(porque);
 }
 
 bool TfrmPrgOstrel::eventFilter(QObject* objeto, QEvent* evento) {

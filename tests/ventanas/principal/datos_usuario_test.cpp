@@ -14,6 +14,7 @@
 
 #include "apoyo_ventana.h"
 #include "avisos/errores.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/obj_avisos.h"
 #include "avisos/ruta_datos.h"
 #include "avisos/textos.h"
@@ -38,9 +39,11 @@ class DatosUsuario : public TPruebaVentana {
                   (std::string(ostrel::IdEscritorio) + ".desktop"))
         << "[Desktop Entry]\n";
     ::setenv("XDG_DATA_HOME", (carpeta.Carpeta() / "datos").c_str(), 1);
+    ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
   }
   void TearDown() override {
     ::unsetenv("XDG_DATA_HOME");
+    ostrel::FijaCarpetaUsuario(ostrel::CarpetaDatosUsuario());
     TPruebaVentana::TearDown();
   }
   fs::path Programa() const { return carpeta.Carpeta() / "bin" / "Ostrel"; }
