@@ -16,18 +16,17 @@ void AnadeFila(TRejilla& rejilla, TAviso& aviso, TFecha hoy) {
   rejilla.SetTexto(2, r, TextoRepeticion(aviso));
   rejilla.SetTexto(3, r, TextoDelAviso(aviso));
 
-  const TEstadoAviso estado = EvaluaAviso(aviso, hoy);
-  const TMarca marca = estado == TEstadoAviso::Caducado   ? MarcaCaducado
-                       : estado == TEstadoAviso::EnLimite ? MarcaEnLimite
-                                                          : MarcaNinguna;
-  if (marca != MarcaNinguna)
+  TEstadoFila estado = TEstadoFila::FechaIlegible;
+  try {
+    estado = EvaluaAviso(aviso, hoy);
+  } catch (const TErrorFecha&) {
+    rejilla.SetEstado(r, estado);
+    throw;
+  }
+  rejilla.SetEstado(r, estado);
+  if (const TMarca marca = Rasgos(estado).Marca; marca != MarcaNinguna)
     for (int col = 0; col < TRejilla::ColCount; ++col) rejilla.SetMarca(col, r, marca);
-
-  const TFecha mostrada = FechaEfectiva(aviso.Dia, aviso.Mes, aviso.Ano);
-  rejilla.SetTexto(0, r,
-                   TextoFecha(static_cast<std::uint16_t>(static_cast<unsigned>(mostrada.day())),
-                              static_cast<std::uint16_t>(static_cast<unsigned>(mostrada.month())),
-                              static_cast<std::uint16_t>(static_cast<int>(mostrada.year()))));
+  rejilla.SetTexto(0, r, TextoFechaAviso(aviso));
 }
 
 std::vector<int> ConstruyeFilas(TObjAvisos& avisos, TRejilla& rejilla, TFecha hoy) {

@@ -73,9 +73,9 @@ bool RepiteDeVerdad(const TAviso& aviso) {
   return aviso.Repetir != 0 && aviso.Repeticion > 0 && aviso.Unidad <= 3;
 }
 
-TEstadoAviso EvaluaAviso(TAviso& aviso, TFecha hoy) {
+TEstadoFila EvaluaAviso(TAviso& aviso, TFecha hoy) {
   DiaDeFecha(aviso.Dia, aviso.Mes, aviso.Ano);  // an unreadable date stops here, untouched
-  if (EsPasado(aviso, hoy) && !RepiteDeVerdad(aviso)) return TEstadoAviso::Caducado;
+  if (EsPasado(aviso, hoy) && !RepiteDeVerdad(aviso)) return TEstadoFila::Caducado;
   TAviso movido = aviso;
   if (EsPasado(movido, hoy)) Avanza(movido, hoy);
   const auto distancia = DiaDeFecha(movido.Dia, movido.Mes, movido.Ano) - sys_days{hoy};
@@ -83,7 +83,7 @@ TEstadoAviso EvaluaAviso(TAviso& aviso, TFecha hoy) {
   aviso.Mes = movido.Mes;
   aviso.Ano = movido.Ano;
   const long long dias = distancia.count() < 0 ? -distancia.count() : distancia.count();
-  return dias < aviso.Antelacion ? TEstadoAviso::EnLimite : TEstadoAviso::Normal;
+  return dias < aviso.Antelacion ? TEstadoFila::EnLimite : TEstadoFila::Normal;
 }
 
 }  // namespace ostrel

@@ -33,7 +33,7 @@ void TListaAvisos::PreparaRejilla() {
 // A notice whose date cannot be read still gets its row, so row i stays slot i.
 void TListaAvisos::ConstruyeFilas(TFecha hoy) {
   FJuzgadaEl = hoy;
-  FFilasIlegibles = ostrel::ConstruyeFilas(*FAvisos, FRejilla, FJuzgadaEl);
+  ostrel::ConstruyeFilas(*FAvisos, FRejilla, FJuzgadaEl);
 }
 
 // Looked for in the store as loaded or last judged, before the rows roll it forward to today.
@@ -55,7 +55,6 @@ std::string TListaAvisos::JuicioVisto() {
 TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura modo) {
   const TRejilla::TCambioEnBloque enBloque(FRejilla);
   FFicheroDatos = fichero;
-  FFilasIlegibles.clear();
   PreparaRejilla();
   FAvisos->Inicializa(FCapacidad);
   TApertura apertura;
@@ -100,7 +99,7 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   FPorApuntar = hoy;
   apertura.GuardadoCompletado = FAvisos->GuardadoCompletado();
   apertura.CopiaApartada = FAvisos->CopiaApartada();
-  apertura.FechaIlegible = !FFilasIlegibles.empty();
+  apertura.FechaIlegible = !FilasIlegibles().empty();
   apertura.EnLimite = CuentaEnLimite();
   return apertura;
 }
@@ -150,10 +149,6 @@ TNegativa TListaAvisos::Borra(int r) {
   if (const TNegativa negativa = PuedeBorrar(r); negativa != TNegativa::Ninguna) return negativa;
   FAvisos->Borra(static_cast<std::uint16_t>(r));
   BorraFila(FRejilla, r);
-  auto& ilegibles = FFilasIlegibles;
-  ilegibles.erase(std::remove(ilegibles.begin(), ilegibles.end(), r), ilegibles.end());
-  for (int& fila : ilegibles)
-    if (fila > r) --fila;
   return TNegativa::Ninguna;
 }
 
@@ -185,8 +180,7 @@ TNegativa TListaAvisos::Modifica(int r, TAviso aviso) {
     FRejilla.SetTexto(col, r, juzgada.Texto(col, 1));
     FRejilla.SetMarca(col, r, juzgada.Marca(col, 1));
   }
-  auto& ilegibles = FFilasIlegibles;
-  ilegibles.erase(std::remove(ilegibles.begin(), ilegibles.end(), r), ilegibles.end());
+  FRejilla.SetEstado(r, juzgada.Estado(1));
   return TNegativa::Ninguna;
 }
 
@@ -211,9 +205,9 @@ bool TListaAvisos::CambiadoFuera() const {
 }
 
 TNuevoDia TListaAvisos::Rejuzga() {
-  std::vector<bool> enLimiteAntes(static_cast<std::size_t>(FRejilla.RowCount()), false);
+  std::vector<TEstadoFila> antes(static_cast<std::size_t>(FRejilla.RowCount()));
   for (int fila = 1; fila < FRejilla.RowCount(); ++fila)
-    enLimiteAntes[static_cast<std::size_t>(fila)] = FRejilla.Marca(0, fila) == MarcaEnLimite;
+    antes[static_cast<std::size_t>(fila)] = FRejilla.Estado(fila);
   const int col = FRejilla.Col();
   const int row = FRejilla.Row();
 
@@ -226,13 +220,21 @@ TNuevoDia TListaAvisos::Rejuzga() {
   FPorApuntar = hoy;
   FRejilla.SetCeldaActual(col, row);
 
-  nuevoDia.FechaIlegible = !FFilasIlegibles.empty();
+  nuevoDia.FechaIlegible = !FilasIlegibles().empty();
   for (int fila = 1; fila < FRejilla.RowCount(); ++fila)
-    if (FRejilla.Marca(0, fila) == MarcaEnLimite && !enLimiteAntes[static_cast<std::size_t>(fila)])
+    if (Rasgos(FRejilla.Estado(fila)).EnLimite &&
+        !Rasgos(antes[static_cast<std::size_t>(fila)]).EnLimite)
       ++nuevoDia.NuevosEnLimite;
   return nuevoDia;
 }
 
 std::uint16_t TListaAvisos::CuentaEnLimite() const { return ostrel::CuentaEnLimite(FRejilla); }
+
+std::vector<int> TListaAvisos::FilasIlegibles() const {
+  std::vector<int> filas;
+  for (int fila = 1; fila < FRejilla.RowCount(); ++fila)
+    if (FRejilla.Estado(fila) == TEstadoFila::FechaIlegible) filas.push_back(fila);
+  return filas;
+}
 
 }  // namespace ostrel

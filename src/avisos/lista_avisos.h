@@ -34,7 +34,7 @@ enum class TNegativa {
 struct TApertura {
   bool Cargada = true;         // false: the load failed; the list stays empty and barred
   std::string Error;           // why it failed, for the error box
-  bool FechaIlegible = false;  // a notice's date cannot be read; its row is there, unmarked
+  bool FechaIlegible = false;  // a notice's date cannot be read; its row is there, FechaIlegible
   std::uint16_t EnLimite = 0;  // rows inside their advance window
   bool OtraCopia = false;      // another running copy owns the list: opened read-only
   // Another program (not this one) holds a lock on the data file: opened read-only.
@@ -116,8 +116,8 @@ class TListaAvisos {
   const TRejilla& Rejilla() const { return FRejilla; }
   std::uint16_t NumAvisos() const { return FAvisos->NumAvisos(); }
   std::uint16_t CuentaEnLimite() const;
-  // Rows whose notice's date cannot be read.
-  const std::vector<int>& FilasIlegibles() const { return FFilasIlegibles; }
+  // Rows whose notice's date cannot be read (their state is FechaIlegible), in order.
+  std::vector<int> FilasIlegibles() const;
 
  private:
   void PreparaRejilla();
@@ -130,7 +130,6 @@ class TListaAvisos {
   std::filesystem::path FFicheroDatos;
   std::unique_ptr<TObjAvisos> FAvisos;  // 39 KB: off the stack
   TRejilla FRejilla;
-  std::vector<int> FFilasIlegibles;
   TFecha FJuzgadaEl{};
   TCerrojoDatos FCerrojo;
   TCerrojoDatos::TQuien FBloqueo = TCerrojoDatos::TQuien::Nadie;  // who holds the list if not us

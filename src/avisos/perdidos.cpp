@@ -125,9 +125,7 @@ std::string TextoAvisosPerdidos(const TPerdidos& perdidos, std::size_t lineas) {
   for (std::size_t i = 0; i < listados; ++i) {
     const TAvisoPerdido& perdido = perdidos.Primeros[i];
     texto += SaltoMensaje;
-    texto += TextoFecha(static_cast<std::uint16_t>(static_cast<unsigned>(perdido.Fecha.day())),
-                        static_cast<std::uint16_t>(static_cast<unsigned>(perdido.Fecha.month())),
-                        static_cast<std::uint16_t>(static_cast<int>(perdido.Fecha.year())));
+    texto += TextoFecha(perdido.Fecha);
     texto += "  ";
     texto += perdido.Texto;
   }

@@ -44,6 +44,12 @@ void TRejilla::SetMarca(int col, int fila, TMarca marca) {
   if (FObservador && FEnBloque == 0) FObservador->CeldaCambiada(col, fila);
 }
 
+void TRejilla::SetEstado(int fila, TEstadoFila estado) {
+  FFilas.at(Indice(fila)).Estado = estado;
+  if (!FObservador || FEnBloque > 0) return;
+  for (int col = 0; col < ColCount; ++col) FObservador->CeldaCambiada(col, fila);
+}
+
 bool TRejilla::SetCeldaActual(int col, int fila) {
   if (col < 0 || col >= ColCount || fila < FFixedRows || fila >= RowCount()) return false;
   const int colAntes = FCol;
@@ -72,17 +78,19 @@ namespace ostrel {
 std::uint16_t CuentaEnLimite(const TRejilla& rejilla) {
   std::uint16_t cuenta = 0;
   for (int fila = 1; fila < rejilla.RowCount(); ++fila)
-    if (rejilla.Marca(0, fila) == MarcaEnLimite) ++cuenta;
+    if (Rasgos(rejilla.Estado(fila)).EnLimite) ++cuenta;
   return cuenta;
 }
 
 void BorraFila(TRejilla& rejilla, int r) {
   if (r <= 0 || r >= rejilla.RowCount()) return;
-  for (int k = r; k < rejilla.RowCount() - 1; ++k)
+  for (int k = r; k < rejilla.RowCount() - 1; ++k) {
     for (int col = 0; col < TRejilla::ColCount; ++col) {
       rejilla.SetTexto(col, k, rejilla.Texto(col, k + 1));
       rejilla.SetMarca(col, k, rejilla.Marca(col, k + 1));
     }
+    rejilla.SetEstado(k, rejilla.Estado(k + 1));
+  }
   rejilla.SetRowCount(rejilla.RowCount() - 1);
 }
 

@@ -1,24 +1,22 @@
 #pragma once
-// The notice grid as data: rows of four texts and four marks, a fixed header row, a current cell.
-// The window paints exactly this, and is told of every change; nothing here knows about Qt.
+// The notice grid as data: rows of four texts, four marks and a state, a fixed header row, a
+// current cell. The window paints exactly this, and is told of every change; nothing here
+// knows about Qt.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace ostrel {
+#include "estado_fila.h"
 
-using TMarca = std::uint32_t;  // a colour in $00BBGGRR form
-inline constexpr TMarca MarcaNinguna = 0;
-inline constexpr TMarca MarcaCaducado = 0xFFFFFF;  // past notice that does not repeat
-inline constexpr TMarca MarcaEnLimite = 0x0000FF;  // inside its advance-warning window
+namespace ostrel {
 
 // Whoever shows a grid is told, after each change, what changed.
 class TObservadorRejilla {
  public:
   virtual void FilasCambiadas() = 0;                  // RowCount or FixedRows
-  virtual void CeldaCambiada(int col, int fila) = 0;  // a text or a mark
+  virtual void CeldaCambiada(int col, int fila) = 0;  // a text, a mark or the row's state
   virtual void TodoCambiado() = 0;                    // after a TCambioEnBloque
   virtual void CeldaActualCambiada() = 0;
 
@@ -62,7 +60,11 @@ class TRejilla {
   const std::string& Texto(int col, int fila) const { return Celda(col, fila).Texto; }
   void SetTexto(int col, int fila, std::string texto);
   TMarca Marca(int col, int fila) const { return Celda(col, fila).Marca; }
+  // The stored form of the row's state, as the data file's program always kept it.
   void SetMarca(int col, int fila, TMarca marca);
+  // What the row says about its notice: what every reader reads. Rows start Normal.
+  TEstadoFila Estado(int fila) const { return FFilas.at(Indice(fila)).Estado; }
+  void SetEstado(int fila, TEstadoFila estado);
 
   // The current cell has this one owner: the view shows it and asks here to move it.
   int Col() const { return FCol; }
@@ -75,11 +77,16 @@ class TRejilla {
     std::string Texto;
     TMarca Marca = MarcaNinguna;
   };
-  using TFila = std::array<TCelda, ColCount>;
+  struct TFila {
+    std::array<TCelda, ColCount> Celdas;
+    TEstadoFila Estado = TEstadoFila::Normal;
+  };
 
   // A negative index turns into a huge one, which at() refuses like any other outside the grid.
-  TCelda& Celda(int col, int fila) { return FFilas.at(Indice(fila)).at(Indice(col)); }
-  const TCelda& Celda(int col, int fila) const { return FFilas.at(Indice(fila)).at(Indice(col)); }
+  TCelda& Celda(int col, int fila) { return FFilas.at(Indice(fila)).Celdas.at(Indice(col)); }
+  const TCelda& Celda(int col, int fila) const {
+    return FFilas.at(Indice(fila)).Celdas.at(Indice(col));
+  }
   static std::size_t Indice(int i) { return static_cast<std::size_t>(i); }
 
   // Told after the change: rows first, then the current cell if it moved.
@@ -100,10 +107,10 @@ inline constexpr const char* TextoFilasFijas = "Fixed row count must be less tha
 
 namespace ostrel {
 
-// Rows whose column 0 carries MarcaEnLimite; the header row never counts.
+// Rows whose state counts as due; the header row never counts.
 std::uint16_t CuentaEnLimite(const TRejilla& rejilla);
 
-// Removes row r (1..RowCount-1), moving the rows below up with their texts and marks.
+// Removes row r (1..RowCount-1), moving the rows below up with their texts, marks and states.
 void BorraFila(TRejilla& rejilla, int r);
 
 }  // namespace ostrel

@@ -1,6 +1,7 @@
 #include "textos.h"
 
 #include "cp1252.h"
+#include "obj_avisos.h"
 #include "rejilla.h"
 
 namespace ostrel {
@@ -13,6 +14,16 @@ std::string NumeroConCeros(std::uint16_t numero, std::uint8_t anchura) {
 
 std::string TextoFecha(std::uint16_t dia, std::uint16_t mes, std::uint16_t ano) {
   return NumeroConCeros(dia, 2) + "/" + NumeroConCeros(mes, 2) + "/" + NumeroConCeros(ano, 4);
+}
+
+std::string TextoFecha(TFecha fecha) {
+  return TextoFecha(static_cast<std::uint16_t>(static_cast<unsigned>(fecha.day())),
+                    static_cast<std::uint16_t>(static_cast<unsigned>(fecha.month())),
+                    static_cast<std::uint16_t>(static_cast<int>(fecha.year())));
+}
+
+std::string TextoFechaAviso(const TAviso& aviso) {
+  return TextoFecha(FechaEfectiva(aviso.Dia, aviso.Mes, aviso.Ano));
 }
 
 std::string TextoAntelacion(const TAviso& aviso) {
@@ -38,11 +49,13 @@ std::string TextoAlertaEnLimite(std::uint16_t enLimite) {
          " en el límite.";
 }
 
-std::vector<std::string> LineasEnLimite(const TRejilla& rejilla) {
+std::vector<std::string> LineasEnLimite(const TObjAvisos& avisos, const TRejilla& rejilla) {
   std::vector<std::string> lineas;
   for (int fila = 1; fila < rejilla.RowCount(); ++fila)
-    if (rejilla.Marca(0, fila) == MarcaEnLimite)
-      lineas.push_back(rejilla.Texto(0, fila) + "  " + rejilla.Texto(3, fila));
+    if (Rasgos(rejilla.Estado(fila)).EnLimite) {
+      const TAviso& aviso = avisos.Aviso(static_cast<std::uint16_t>(fila));
+      lineas.push_back(TextoFechaAviso(aviso) + "  " + TextoDelAviso(aviso));
+    }
   return lineas;
 }
 

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "aviso.h"
+#include "fecha.h"
 
 namespace ostrel {
 
+class TObjAvisos;
 class TRejilla;
 
 // Messages break lines with carriage returns alone.
@@ -27,15 +29,20 @@ inline constexpr std::array<std::string_view, 4> CabecerasRejilla = {
 std::string NumeroConCeros(std::uint16_t numero, std::uint8_t anchura);
 
 std::string TextoFecha(std::uint16_t dia, std::uint16_t mes, std::uint16_t ano);  // 05/03/2004
-std::string TextoAntelacion(const TAviso& aviso);                                 // "5 días"
+std::string TextoFecha(TFecha fecha);
+// The notice's date as its row shows it: a day past its month's end as the month's last day.
+// Throws TErrorFecha when it cannot be read.
+std::string TextoFechaAviso(const TAviso& aviso);
+std::string TextoAntelacion(const TAviso& aviso);  // "5 días"
 std::string TextoRepeticion(const TAviso& aviso);  // "7 días", "(no repetir)"
 std::string TextoDelAviso(const TAviso& aviso);    // the notice's text in UTF-8
 
 std::string TextoTotal(std::uint16_t numAvisos);          // "TOTAL: 3 avisos."
 std::string TextoAlertaEnLimite(std::uint16_t enLimite);  // "Hay 2 avisos en el límite."
 
-// One line per due row, in grid order, for the desktop's notification: "22/03/2027  Cita".
-std::vector<std::string> LineasEnLimite(const TRejilla& rejilla);
+// One line per due row, in grid order, for the desktop's notification: "22/03/2027  Cita", from
+// the notice in the row's slot (row i shows slot i) as the row judged it.
+std::vector<std::string> LineasEnLimite(const TObjAvisos& avisos, const TRejilla& rejilla);
 // The notification's action that brings the window forward, where the desktop shows it.
 inline constexpr std::string_view TextoAccionNotificacion = "Ver los avisos";
 

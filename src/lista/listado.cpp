@@ -1,6 +1,5 @@
 #include "listado.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -56,33 +55,17 @@ std::unique_ptr<TListaAvisos> AbreLista(const std::filesystem::path& fichero, TF
   return lista;
 }
 
-namespace {
-
-const char* Estado(const TRejilla& rejilla, int fila, bool fallida) {
-  if (fallida) return "fecha-invalida";
-  switch (rejilla.Marca(0, fila)) {
-    case MarcaCaducado:
-      return "caducado";
-    case MarcaEnLimite:
-      return "en-limite";
-    default:
-      return "normal";
-  }
-}
-
-}  // namespace
-
 std::string ListadoAvisos(const std::filesystem::path& fichero, TFecha hoy) {
   const auto lista = AbreLista(fichero, hoy);
   const TRejilla& rejilla = lista->Rejilla();
-  const std::vector<int>& fallidas = lista->FilasIlegibles();
   std::string salida;
   for (int fila = 1; fila < rejilla.RowCount(); ++fila) {
     salida += std::to_string(fila);
     for (int col = 0; col < TRejilla::ColCount; ++col)
       salida += "\t" + EscapaCampo(rejilla.Texto(col, fila));
-    const bool fallida = std::find(fallidas.begin(), fallidas.end(), fila) != fallidas.end();
-    salida += std::string("\t") + Estado(rejilla, fila, fallida) + "\n";
+    salida += "\t";
+    salida += Rasgos(rejilla.Estado(fila)).Palabra;
+    salida += "\n";
   }
   salida += TextoTotal(lista->NumAvisos()) + "\n";
   return salida;

@@ -39,7 +39,7 @@ sys_days Leida(int dia, int mes, int ano) {
 struct TEsperado {
   bool Ilegible = false;  // TErrorFecha, the record untouched
   TAviso Aviso{};
-  TEstadoAviso Estado = TEstadoAviso::Normal;
+  TEstadoFila Estado = TEstadoFila::Normal;
 };
 
 TEsperado Referencia(const TAviso& original, TFecha hoy) {
@@ -47,7 +47,7 @@ TEsperado Referencia(const TAviso& original, TFecha hoy) {
   const sys_days h{hoy};
   const bool repite = original.Repetir != 0 && original.Repeticion > 0 && original.Unidad <= 3;
   int dia = original.Dia, mes = original.Mes, ano = original.Ano;
-  if (!repite && Leida(dia, mes, ano) < h) return {false, original, TEstadoAviso::Caducado};
+  if (!repite && Leida(dia, mes, ano) < h) return {false, original, TEstadoFila::Caducado};
   const int r = original.Repeticion;
   while (repite && Leida(dia, mes, ano) < h) {
     if (original.Unidad == 3) {
@@ -72,7 +72,7 @@ TEsperado Referencia(const TAviso& original, TFecha hoy) {
   movido.Ano = static_cast<std::uint16_t>(ano);
   const long long distancia = std::llabs((Leida(dia, mes, ano) - h).count());
   return {false, movido,
-          distancia < original.Antelacion ? TEstadoAviso::EnLimite : TEstadoAviso::Normal};
+          distancia < original.Antelacion ? TEstadoFila::EnLimite : TEstadoFila::Normal};
 }
 
 std::string Describe(const TAviso& a, TFecha hoy) {
@@ -89,44 +89,43 @@ struct TCaso {
   TAviso aviso;
   TFecha hoy;
   TFecha esperada;
-  TEstadoAviso estado;
+  TEstadoFila estado;
 };
 
 TEST(EvaluaAviso, JudgesAndRollsForward) {
   const TFecha hoy = F(2026, 12, 22);
   const TCaso casos[] = {
-      {"advance 0 is never due", Aviso(22, 12, 2026, 0), hoy, hoy, TEstadoAviso::Normal},
-      {"today with advance 1 is due", Aviso(22, 12, 2026, 1), hoy, hoy, TEstadoAviso::EnLimite},
+      {"advance 0 is never due", Aviso(22, 12, 2026, 0), hoy, hoy, TEstadoFila::Normal},
+      {"today with advance 1 is due", Aviso(22, 12, 2026, 1), hoy, hoy, TEstadoFila::EnLimite},
       {"5 days ahead, advance 5", Aviso(27, 12, 2026, 5), hoy, F(2026, 12, 27),
-       TEstadoAviso::Normal},
+       TEstadoFila::Normal},
       {"4 days ahead, advance 5", Aviso(26, 12, 2026, 5), hoy, F(2026, 12, 26),
-       TEstadoAviso::EnLimite},
-      {"yesterday, one-off", Aviso(21, 12, 2026, 200), hoy, F(2026, 12, 21),
-       TEstadoAviso::Caducado},
+       TEstadoFila::EnLimite},
+      {"yesterday, one-off", Aviso(21, 12, 2026, 200), hoy, F(2026, 12, 21), TEstadoFila::Caducado},
       {"repeating, in the future", Aviso(1, 1, 2027, 11, true, 1, 1), hoy, F(2027, 1, 1),
-       TEstadoAviso::EnLimite},
+       TEstadoFila::EnLimite},
       {"weekly from 9 days ago, advance 5", Aviso(13, 12, 2026, 5, true, 1, 1), hoy,
-       F(2026, 12, 27), TEstadoAviso::Normal},
+       F(2026, 12, 27), TEstadoFila::Normal},
       {"weekly from 9 days ago, advance 6", Aviso(13, 12, 2026, 6, true, 1, 1), hoy,
-       F(2026, 12, 27), TEstadoAviso::EnLimite},
+       F(2026, 12, 27), TEstadoFila::EnLimite},
       {"every 2 months from 15 Nov, on 20 Mar", Aviso(15, 11, 2025, 0, true, 2, 2), F(2026, 3, 20),
-       F(2026, 5, 15), TEstadoAviso::Normal},
+       F(2026, 5, 15), TEstadoFila::Normal},
       {"every 10 days from 25 Dec, on 1 Jan", Aviso(25, 12, 2025, 0, true, 10, 0), F(2026, 1, 1),
-       F(2026, 1, 4), TEstadoAviso::Normal},
+       F(2026, 1, 4), TEstadoFila::Normal},
       {"yearly from 5 years back lands today", Aviso(10, 6, 2021, 1, true, 1, 3), F(2026, 6, 10),
-       F(2026, 6, 10), TEstadoAviso::EnLimite},
+       F(2026, 6, 10), TEstadoFila::EnLimite},
       {"a past date with interval 0 does not loop", Aviso(1, 1, 2020, 5, true, 0, 0), hoy,
-       F(2020, 1, 1), TEstadoAviso::Caducado},
+       F(2020, 1, 1), TEstadoFila::Caducado},
       {"an unknown unit does not repeat", Aviso(1, 1, 2020, 5, true, 1, 7), hoy, F(2020, 1, 1),
-       TEstadoAviso::Caducado},
+       TEstadoFila::Caducado},
       {"a future date is judged by distance in both directions", Aviso(1, 2, 2027, 45), hoy,
-       F(2027, 2, 1), TEstadoAviso::EnLimite},
+       F(2027, 2, 1), TEstadoFila::EnLimite},
       {"advance 255, 254 days ahead", Aviso(2, 9, 2027, 255), hoy, F(2027, 9, 2),
-       TEstadoAviso::EnLimite},
+       TEstadoFila::EnLimite},
       {"advance 255, 255 days ahead", Aviso(3, 9, 2027, 255), hoy, F(2027, 9, 3),
-       TEstadoAviso::Normal},
+       TEstadoFila::Normal},
       {"advance 255, rolled every 37 weeks to 254 days ahead", Aviso(2, 4, 2026, 255, true, 37, 1),
-       hoy, F(2027, 9, 2), TEstadoAviso::EnLimite},
+       hoy, F(2027, 9, 2), TEstadoFila::EnLimite},
   };
   for (const auto& caso : casos) {
     TAviso aviso = caso.aviso;
@@ -144,24 +143,24 @@ TEST(EvaluaAviso, DayBeyondTheMonthsEndCountsAsItsLastDay) {
     TFecha hoy;
     int dia, mes, ano;     // the record afterwards
     const char* mostrada;  // what the row shows
-    TEstadoAviso estado;
+    TEstadoFila estado;
   } casos[] = {
       {"monthly 31 Jan in February", Aviso(31, 1, 2026, 5, true, 1, 2), F(2026, 2, 10), 31, 2, 2026,
-       "28/02/2026", TEstadoAviso::Normal},
+       "28/02/2026", TEstadoFila::Normal},
       {"monthly 31 Jan in a leap February", Aviso(31, 1, 2028, 20, true, 1, 2), F(2028, 2, 10), 31,
-       2, 2028, "29/02/2028", TEstadoAviso::EnLimite},
+       2, 2028, "29/02/2028", TEstadoFila::EnLimite},
       {"monthly 31st in March keeps 31", Aviso(31, 1, 2026, 0, true, 1, 2), F(2026, 3, 2), 31, 3,
-       2026, "31/03/2026", TEstadoAviso::Normal},
+       2026, "31/03/2026", TEstadoFila::Normal},
       {"29 Feb yearly into a common year", Aviso(29, 2, 2024, 3, true, 1, 3), F(2025, 2, 27), 29, 2,
-       2025, "28/02/2025", TEstadoAviso::EnLimite},
+       2025, "28/02/2025", TEstadoFila::EnLimite},
       {"stored 31 April, not past", Aviso(31, 4, 2027, 0), F(2026, 12, 22), 31, 4, 2027,
-       "30/04/2027", TEstadoAviso::Normal},
+       "30/04/2027", TEstadoFila::Normal},
       {"daily from 31 April of a past year", Aviso(31, 4, 2026, 0, true, 1, 0), F(2026, 5, 3), 3, 5,
-       2026, "03/05/2026", TEstadoAviso::Normal},
+       2026, "03/05/2026", TEstadoFila::Normal},
       {"weekly across a year end", Aviso(28, 12, 2026, 0, true, 1, 1), F(2027, 1, 2), 4, 1, 2027,
-       "04/01/2027", TEstadoAviso::Normal},
+       "04/01/2027", TEstadoFila::Normal},
       {"monthly 30th on the last day of February", Aviso(30, 1, 2026, 1, true, 1, 2),
-       F(2026, 2, 28), 30, 2, 2026, "28/02/2026", TEstadoAviso::EnLimite},
+       F(2026, 2, 28), 30, 2, 2026, "28/02/2026", TEstadoFila::EnLimite},
   };
   for (const auto& caso : casos) {
     TAviso aviso = caso.aviso;
@@ -199,7 +198,7 @@ TEST(EvaluaAviso, UnreadableDatesThrowAndLeaveTheRecordAlone) {
   for (const auto& [caso, hoy] : alFinal) {
     TAviso aviso = caso;
     if (caso.Dia == 31 && caso.Unidad == 1) {
-      EXPECT_EQ(EvaluaAviso(aviso, hoy), TEstadoAviso::Normal);
+      EXPECT_EQ(EvaluaAviso(aviso, hoy), TEstadoFila::Normal);
       continue;
     }
     EXPECT_THROW(EvaluaAviso(aviso, hoy), TErrorFecha) << caso.Dia << "/" << caso.Mes;
@@ -254,7 +253,7 @@ TEST(EvaluaAviso, RollForwardAndStateMatchThePassByPassReference) {
 
 TEST(EvaluaAviso, ADailyNoticeFromYearOneRollsInOneStep) {
   TAviso aviso = Aviso(1, 1, 1, 3, true, 1, 0);
-  EXPECT_EQ(EvaluaAviso(aviso, F(2026, 12, 22)), TEstadoAviso::EnLimite);
+  EXPECT_EQ(EvaluaAviso(aviso, F(2026, 12, 22)), TEstadoFila::EnLimite);
   EXPECT_EQ(FechaDe(aviso), F(2026, 12, 22));
 }
 

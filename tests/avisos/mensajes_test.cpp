@@ -9,12 +9,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "aviso_prueba.h"
+#include "avisos/anade_fila.h"
 #include "avisos/aviso_nuevo.h"
 #include "avisos/errores.h"
 #include "avisos/fichero_datos.h"
 #include "avisos/ficheros_lista.h"
+#include "avisos/obj_avisos.h"
 #include "avisos/perdidos.h"
 #include "avisos/rejilla.h"
 #include "avisos/ruta_datos.h"
@@ -49,12 +53,12 @@ std::string Borrado() {
 }
 
 std::string LineaEnLimite() {
+  auto avisos = std::make_unique<TObjAvisos>();
+  avisos->Inicializa(MaxAvisos);
+  avisos->Anade(prueba::Aviso(22, 3, 2024, 5, false, 0, 0, "Cita"));
   TRejilla rejilla;
-  rejilla.SetRowCount(2);
-  rejilla.SetTexto(0, 1, "22/03/2024");
-  rejilla.SetTexto(3, 1, "Cita");
-  rejilla.SetMarca(0, 1, MarcaEnLimite);
-  return LineasEnLimite(rejilla).at(0);
+  ConstruyeFilas(*avisos, rejilla, year{2024} / 3 / 20);
+  return LineasEnLimite(*avisos, rejilla).at(0);
 }
 
 std::string Perdidos(std::size_t total, std::size_t lineas) {

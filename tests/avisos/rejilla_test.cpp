@@ -56,8 +56,10 @@ TEST(Rejilla, CutRowsLeaveNothingBehind) {
   r.SetRowCount(3);
   r.SetTexto(1, 2, "x");
   r.SetMarca(1, 2, MarcaEnLimite);
+  r.SetEstado(2, TEstadoFila::EnLimite);
   r.SetRowCount(2);
   r.SetRowCount(3);
+  EXPECT_EQ(r.Estado(2), TEstadoFila::Normal);
   EXPECT_EQ(r.Texto(1, 2), "");
   EXPECT_EQ(r.Marca(1, 2), MarcaNinguna);
 }
@@ -94,6 +96,7 @@ TEST(AnadeFila, AnUnreadableDateStillGetsAWholeRowWithoutMark) {
   ASSERT_EQ(r.RowCount(), 2);
   EXPECT_EQ(Fila(r, 1), (std::vector<std::string>{"15/13/2020", "200 días", "1 días", "Roto"}));
   EXPECT_EQ(MarcaUnica(r, 1), MarcaNinguna);
+  EXPECT_EQ(r.Estado(1), TEstadoFila::FechaIlegible);
   EXPECT_EQ(prueba::Bytes(malo), prueba::Bytes(antes));
 }
 
@@ -118,13 +121,15 @@ TEST(BorraFila, MovesTextsAndMarksUpAndLeavesNothingBehind) {
   TAviso b = Aviso(23, 12, 2026, 5, false, 0, 0, "B");  // due
   TAviso c = Aviso(1, 2, 2027, 0, false, 0, 0, "C");
   for (TAviso* x : {&a, &b, &c}) AnadeFila(r, *x, Hoy);
-  BorraFila(r, 1);  // the due row moves up with all four marks
+  BorraFila(r, 1);  // the due row moves up with all four marks and its state
   ASSERT_EQ(r.RowCount(), 3);
   EXPECT_EQ(r.Texto(3, 1), "B");
   EXPECT_EQ(MarcaUnica(r, 1), MarcaEnLimite);
+  EXPECT_EQ(r.Estado(1), TEstadoFila::EnLimite);
   BorraFila(r, 1);  // an ordinary row moving up under a deleted due row has no mark
   EXPECT_EQ(r.Texto(3, 1), "C");
   EXPECT_EQ(MarcaUnica(r, 1), MarcaNinguna);
+  EXPECT_EQ(r.Estado(1), TEstadoFila::Normal);
   BorraFila(r, 0);
   BorraFila(r, 2);
   EXPECT_EQ(r.RowCount(), 2);
@@ -138,14 +143,14 @@ TEST(BorraFila, MovesTextsAndMarksUpAndLeavesNothingBehind) {
   EXPECT_EQ(r.Row(), 1);
 }
 
-TEST(CuentaEnLimite, CountsColumnZeroOfDataRowsOnly) {
+TEST(CuentaEnLimite, CountsTheDueStatesOfDataRowsOnly) {
   TRejilla r;
   r.SetRowCount(151);
   r.SetFixedRows(1);
-  r.SetMarca(0, 0, MarcaEnLimite);  // the header never counts
+  r.SetEstado(0, TEstadoFila::EnLimite);  // the header never counts
   for (int fila = 1; fila <= 150; ++fila)
-    r.SetMarca(0, fila, fila % 3 ? MarcaEnLimite : MarcaCaducado);
-  r.SetMarca(1, 3, MarcaEnLimite);
+    r.SetEstado(fila, fila % 3 ? TEstadoFila::EnLimite : TEstadoFila::Caducado);
+  r.SetMarca(0, 3, MarcaEnLimite);  // a mark is the stored form, not what counts
   EXPECT_EQ(CuentaEnLimite(r), 100);
 }
 
@@ -184,6 +189,9 @@ TEST(Rejilla, TellsItsViewEachChangeAndTheCurrentCellOnlyWhenItMoves) {
   } casos[] = {
       {"a text", [&] { r.SetTexto(2, 1, "x"); }, {"celda 2,1"}},
       {"a mark", [&] { r.SetMarca(0, 2, MarcaEnLimite); }, {"celda 0,2"}},
+      {"a row's state",
+       [&] { r.SetEstado(2, TEstadoFila::Caducado); },
+       {"celda 0,2", "celda 1,2", "celda 2,2", "celda 3,2"}},
       {"the same current cell", [&] { r.SetCeldaActual(1, 2); }, {}},
       {"a refused current cell", [&] { r.SetCeldaActual(1, 0); }, {}},
       {"another current cell", [&] { r.SetCeldaActual(0, 1); }, {"actual"}},

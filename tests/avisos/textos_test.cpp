@@ -63,28 +63,4 @@ TEST(Mensajes, DeleteQuestionUsesTheRowAsShown) {
             "Aviso: Pagar");
 }
 
-TEST(Mensajes, NotificationLinesAreTheDueRowsOnly) {
-  struct {
-    const char* fecha;
-    const char* texto;
-    TMarca marca;
-  } const filas[] = {{"20/03/2027", "Pasado", MarcaCaducado},
-                     {"22/03/2027", "Cita <médico> & co", MarcaEnLimite},
-                     {"01/06/2027", "Lejos", MarcaNinguna},
-                     {"25/03/2027", "", MarcaEnLimite}};
-  TRejilla r;
-  r.SetRowCount(1 + static_cast<int>(std::size(filas)));
-  r.SetMarca(0, 0, MarcaEnLimite);  // the header row never counts
-  int fila = 1;
-  for (const auto& f : filas) {
-    r.SetTexto(0, fila, f.fecha);
-    r.SetTexto(3, fila, f.texto);
-    for (int col = 0; col < 4; ++col) r.SetMarca(col, fila, f.marca);
-    ++fila;
-  }
-  EXPECT_EQ(LineasEnLimite(r),
-            (std::vector<std::string>{"22/03/2027  Cita <médico> & co", "25/03/2027  "}));
-  EXPECT_TRUE(LineasEnLimite(TRejilla()).empty());
-}
-
 }  // namespace

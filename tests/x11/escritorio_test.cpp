@@ -182,6 +182,24 @@ TEST_F(AvisoEscritorio, TheNotificationTellsTheDueNotices) {
   EXPECT_EQ(Datos(), DatosConDosEnElLimite) << "nothing changed, nothing written";
 }
 
+// A NUL byte in a notice's text (a record written by hand or damaged) does not end the body
+// there: that notice and the due one after it are both told whole, the NUL as a visible sign.
+TEST_F(AvisoEscritorio, ANulByteInATextLeavesEveryNoticeWhole) {
+  ArrancaServidorX();
+  ArrancaBus();
+  ArrancaNotificaciones();
+  const std::string datos = Bytes({Aviso(22, 3, 2027, 5, 0, 0, std::string("Uno\0dos", 7)),
+                                   Aviso(25, 3, 2026, 10, 1, 3, "Due too")});
+  ArrancaPrograma(datos, Entorno());
+  Espera(TituloCaja);
+  const auto recibidas = EsperaNotificaciones(1);
+  ASSERT_EQ(recibidas.size(), 1u);
+  EXPECT_EQ(recibidas[0].Resumen, "Hay 2 avisos en el límite.");
+  EXPECT_EQ(recibidas[0].Cuerpo, "22/03/2027  Uno\u2400dos\n25/03/2027  Due too");
+  CierraLaCajaYTermina();
+  EXPECT_EQ(Datos(), datos) << "nothing written";
+}
+
 // With a notification server that plays no sounds of its own, as this one.
 TEST_F(AvisoEscritorio, OneSoundPlaysThroughTheSoundServer) {
   ArrancaServidorX();

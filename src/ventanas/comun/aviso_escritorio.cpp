@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "avisos/rejilla.h"
+#include "avisos/lista_avisos.h"
 #include "avisos/textos.h"
 #include "pitido.h"
 #include "qtexto.h"
@@ -14,10 +14,11 @@
 
 namespace ostrel {
 
-TAvisoEscritorio AvisoEnLimite(const TRejilla& rejilla) {
+TAvisoEscritorio AvisoEnLimite(const TListaAvisos& lista) {
   TAvisoEscritorio aviso;
-  aviso.Resumen = QTexto(TextoAlertaEnLimite(CuentaEnLimite(rejilla)));
-  for (const std::string& linea : LineasEnLimite(rejilla)) aviso.Lineas << QTexto(linea);
+  aviso.Resumen = QTexto(TextoAlertaEnLimite(lista.CuentaEnLimite()));
+  for (const std::string& linea : LineasEnLimite(lista.Avisos(), lista.Rejilla()))
+    aviso.Lineas << QTexto(linea);
   return aviso;
 }
 

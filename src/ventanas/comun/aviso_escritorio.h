@@ -11,15 +11,15 @@ class QWidget;
 
 namespace ostrel {
 
-class TRejilla;
+class TListaAvisos;
 
 struct TAvisoEscritorio {
   QString Resumen;     // the box's own text: "Hay 2 avisos en el límite."
   QStringList Lineas;  // one per notice, in the grid's order: "22/03/2027  Cita"
 };
 
-// The alert for the grid's due rows: the box's text and one line per due row.
-TAvisoEscritorio AvisoEnLimite(const TRejilla& rejilla);
+// The alert for the list's due rows: the box's text and one line per due row.
+TAvisoEscritorio AvisoEnLimite(const TListaAvisos& lista);
 
 // Call it just before the box; `ventana` is the one the notification brings forward.
 void AvisaEnEscritorio(QWidget& ventana, const TAvisoEscritorio& aviso);

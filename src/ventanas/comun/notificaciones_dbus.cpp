@@ -83,7 +83,12 @@ void TNotificaciones::Envia() {
   // A service that reads markup would take a notice's "<" or "&" for some.
   const bool marcado = FCapacidades->contains(QStringLiteral("body-markup"));
   QStringList lineas;
-  for (const QString& linea : pendiente.Lineas) lineas << (marcado ? linea.toHtmlEscaped() : linea);
+  for (QString linea : pendiente.Lineas) {
+    // A D-Bus string ends at its first NUL, and so would the body: a notice's NUL byte is sent
+    // as the control picture U+2400, which no notice's own text can hold.
+    linea.replace(QChar(u'\0'), QChar(u'\u2400'));
+    lineas << (marcado ? linea.toHtmlEscaped() : linea);
+  }
   // The desktop entry's name is also the icon's, as installed.
   const QString entrada = QGuiApplication::desktopFileName();
   QVariantMap pistas;

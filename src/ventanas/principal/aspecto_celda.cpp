@@ -1,5 +1,6 @@
 #include "aspecto_celda.h"
 
+#include <QBrush>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -9,24 +10,44 @@
 
 namespace ostrel {
 
-QColor ColorDeMarca(TMarca marca) {
-  return QColor(static_cast<int>(marca & 0xFF), static_cast<int>((marca >> 8) & 0xFF),
-                static_cast<int>((marca >> 16) & 0xFF));
+QColor ColorDe(TColor color) {
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
 }
 
-TAspectoCelda AspectoCelda(TMarca marca, bool fija, bool actual, const QPalette& paleta) {
-  TAspectoCelda aspecto;
-  // What the grid's own painting leaves before the marks are applied.
-  aspecto.Fondo = paleta.color(QPalette::Active, fija ? QPalette::Button : QPalette::Base);
-  aspecto.Texto = ColorDeMarca(marca);
-  if (marca != MarcaNinguna) {
-    if (marca == MarcaCaducado) {
-      aspecto.Fondo = QColor(0x80, 0x80, 0x80);
-    } else {
-      aspecto.Negrita = marca == MarcaEnLimite;
-      aspecto.Fondo = Qt::white;
+QVariant PapelDeEstado(TEstadoFila estado, int papel) {
+  const TRasgosEstado& rasgos = Rasgos(estado);
+  switch (papel) {
+    case Qt::ForegroundRole:
+      return QBrush(ColorDe(rasgos.Aspecto.Texto));
+    case Qt::BackgroundRole:
+      return rasgos.Aspecto.ConFondo ? QVariant(QBrush(ColorDe(rasgos.Aspecto.Fondo))) : QVariant();
+    case Qt::FontRole: {
+      QFont letra;
+      letra.setBold(rasgos.Aspecto.Negrita);
+      return letra;
     }
+    case Qt::AccessibleDescriptionRole:
+      return QString::fromUtf8(rasgos.Accesible.data(),
+                               static_cast<qsizetype>(rasgos.Accesible.size()));
+    default:
+      return {};
   }
+}
+
+TAspectoCelda AspectoCelda(const std::function<QVariant(int papel)>& dato, bool fija, bool actual,
+                           const QPalette& paleta) {
+  TAspectoCelda aspecto;
+  const QVariant texto = dato(Qt::ForegroundRole);
+  const QVariant fondo = dato(Qt::BackgroundRole);
+  const QVariant letra = dato(Qt::FontRole);
+  aspecto.Texto = texto.isValid() ? texto.value<QBrush>().color()
+                                  : paleta.color(QPalette::Active, QPalette::Text);
+  // Without one of its own, what the grid's own painting leaves.
+  aspecto.Fondo = fondo.isValid()
+                      ? fondo.value<QBrush>().color()
+                      : paleta.color(QPalette::Active, fija ? QPalette::Button : QPalette::Base);
+  aspecto.Negrita = letra.isValid() && letra.value<QFont>().bold();
   if (fija) aspecto.Fondo = QColor(0xC0, 0xC0, 0xC0);
   if (actual) {
     aspecto.Texto = paleta.color(QPalette::Active, QPalette::HighlightedText);
@@ -95,12 +116,6 @@ void PintaBordeFijo(QPainter& pintor, const QRect& celda, const QPalette& paleta
   pintor.fillRect(QRectF(zona.left(), zona.top(), g, zona.height()), luz);
   pintor.fillRect(QRectF(zona.left(), zona.bottom() - g, zona.width(), g), sombra);
   pintor.fillRect(QRectF(zona.right() - g, zona.top(), g, zona.height()), sombra);
-}
-
-QString EstadoAccesible(TMarca marca) {
-  if (marca == MarcaCaducado) return QStringLiteral("caducado");
-  if (marca == MarcaEnLimite) return QStringLiteral("en el límite");
-  return {};
 }
 
 }  // namespace ostrel

@@ -1,13 +1,16 @@
 #pragma once
-// How one grid cell looks, from its mark alone: the windows paint what the core marked.
+// How one grid cell looks: the model answers from the row's state, the view paints what the
+// model answers.
 
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QRect>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
-#include "avisos/rejilla.h"
+#include "avisos/estado_fila.h"
 
 class QPainter;
 
@@ -19,12 +22,18 @@ struct TAspectoCelda {
   bool Negrita = false;
 };
 
-// A mark is a colour in $00BBGGRR form.
-QColor ColorDeMarca(TMarca marca);
+// The core's colours are in $00BBGGRR form.
+QColor ColorDe(TColor color);
 
-// The looks of a cell: text colour = mark; $FFFFFF white on $808080; other marks on white,
-// bold for $0000FF; fixed cells on $C0C0C0; the current cell in the highlight colours.
-TAspectoCelda AspectoCelda(TMarca marca, bool fija, bool actual, const QPalette& paleta);
+// What a row in that state answers for the model's role: Qt::ForegroundRole and
+// Qt::BackgroundRole (a brush; no background: the view's own), Qt::FontRole (only the weight
+// set) and Qt::AccessibleDescriptionRole; nothing for the other roles.
+QVariant PapelDeEstado(TEstadoFila estado, int papel);
+
+// The looks of a cell from what its model answers (`dato`: a role's value): its text colour,
+// background and weight; fixed cells on $C0C0C0; the current cell in the highlight colours.
+TAspectoCelda AspectoCelda(const std::function<QVariant(int papel)>& dato, bool fija, bool actual,
+                           const QPalette& paleta);
 
 // Fills the whole cell and writes its text 3 px right and 2 px down, clipped to the cell.
 void PintaCelda(QPainter& pintor, const QRect& celda, const QString& texto,
@@ -32,9 +41,6 @@ void PintaCelda(QPainter& pintor, const QRect& celda, const QString& texto,
 
 // The raised edge the grid adds to fixed cells.
 void PintaBordeFijo(QPainter& pintor, const QRect& celda, const QPalette& paleta);
-
-// Text for assistive technology, so a row's state is not told by colour alone.
-QString EstadoAccesible(TMarca marca);
 
 // Whether the face Qt draws `letra` with has no bold of its own: the cell then makes its bold
 // itself, whatever Qt may synthesize at some sizes.

@@ -182,7 +182,7 @@ void TfrmPrgOstrel::AvisaEnLimite(bool conEnLimite) {
   const std::uint16_t enLimite = conEnLimite ? CuentaEnLimite() : 0;
   const TPerdidos perdidos = std::exchange(FPerdidos, {});
   if (enLimite > 0 || perdidos.Hay()) {
-    TAvisoEscritorio aviso = enLimite > 0 ? AvisoEnLimite(FLista.Rejilla()) : TAvisoEscritorio{};
+    TAvisoEscritorio aviso = enLimite > 0 ? AvisoEnLimite(FLista) : TAvisoEscritorio{};
     AnadePerdidos(aviso, perdidos);
     AvisaEnEscritorio(*this, aviso);
     if (enLimite > 0) Mensaje(TextoAlertaEnLimite(enLimite));

@@ -33,17 +33,26 @@ QVariant TModeloRejilla::data(const QModelIndex& indice, int papel) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
       return QTexto(FRejilla.Texto(indice.column(), fila));
-    case Qt::AccessibleDescriptionRole:
-      return fila > 0 ? EstadoAccesible(FRejilla.Marca(indice.column(), fila)) : QString();
+    case PapelActual:
+      return indice.column() == FRejilla.Col() && fila == FRejilla.Row();
     default:
-      return {};
+      return PapelDeEstado(FRejilla.Estado(fila), papel);
   }
 }
 
 QVariant TModeloRejilla::headerData(int seccion, Qt::Orientation orientacion, int papel) const {
   if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= TRejilla::ColCount) return {};
-  if (papel != Qt::DisplayRole && papel != Qt::AccessibleTextRole) return {};
-  return QTexto(FRejilla.Texto(seccion, 0));
+  switch (papel) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+      return QTexto(FRejilla.Texto(seccion, 0));
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case Qt::FontRole:
+      return PapelDeEstado(FRejilla.Estado(0), papel);
+    default:
+      return {};
+  }
 }
 
 Qt::ItemFlags TModeloRejilla::flags(const QModelIndex& indice) const {

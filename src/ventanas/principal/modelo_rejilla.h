@@ -1,7 +1,8 @@
 #pragma once
 // The grid model as Qt sees it: the rows below the fixed ones are items, a fixed header row is
 // the horizontal header. It reads the TRejilla it is given and, told by it of every change, tells
-// the view what changed: rows inserted or removed, cells changed, the current cell moved.
+// the view what changed: rows inserted or removed, cells changed, the current cell moved. Each
+// cell answers its text, and its looks and accessible description from its row's state.
 
 #include <QAbstractTableModel>
 
@@ -13,6 +14,9 @@ class TModeloRejilla : public QAbstractTableModel, private TObservadorRejilla {
   Q_OBJECT
 
  public:
+  // Whether the item is the grid's current cell (a bool).
+  static constexpr int PapelActual = Qt::UserRole;
+
   // Observes `rejilla` for as long as it lives.
   explicit TModeloRejilla(TRejilla& rejilla, QObject* parent = nullptr);
   ~TModeloRejilla() override;

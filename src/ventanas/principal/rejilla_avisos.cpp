@@ -65,7 +65,8 @@ class TCabeceraRejilla : public QHeaderView {
     const QRect celda =
         seccion.adjusted(0, 0, -TRejillaAvisos::GrosorLinea, -TRejillaAvisos::GrosorLinea);
     const TAspectoCelda aspecto =
-        AspectoCelda(FRejilla.FRejilla.Marca(col, 0), true, false, palette());
+        AspectoCelda([&](int papel) { return model()->headerData(col, Qt::Horizontal, papel); },
+                     true, false, palette());
     PintaCelda(*pintor, celda, model()->headerData(col, Qt::Horizontal).toString(), aspecto,
                font());
     PintaBordeFijo(*pintor, celda, palette());
@@ -75,7 +76,8 @@ class TCabeceraRejilla : public QHeaderView {
   TRejillaAvisos& FRejilla;
 };
 
-// Every non-fixed cell, by the looks of its mark; the current cell in the highlight colours.
+// Every non-fixed cell, as its model item says it looks; the current cell in the highlight
+// colours.
 class TPintorCeldas : public QStyledItemDelegate {
  public:
   explicit TPintorCeldas(TRejillaAvisos& rejilla)
@@ -83,19 +85,17 @@ class TPintorCeldas : public QStyledItemDelegate {
 
   void paint(QPainter* pintor, const QStyleOptionViewItem& opcion,
              const QModelIndex& indice) const override {
-    const TRejilla& modelo = FRejilla.FRejilla;
-    const int col = indice.column();
-    const int fila = FRejilla.FModelo->FilaDe(indice);
-    if (fila >= modelo.RowCount()) return;  // not yet told the grid shrank
-    const bool actual = col == modelo.Col() && fila == modelo.Row();
-    const TAspectoCelda aspecto =
-        AspectoCelda(modelo.Marca(col, fila), false, actual, FRejilla.palette());
+    const QVariant texto = indice.data(Qt::DisplayRole);
+    if (!texto.isValid()) return;  // not yet told the grid shrank
+    const bool actual = indice.data(TModeloRejilla::PapelActual).toBool();
+    const TAspectoCelda aspecto = AspectoCelda([&](int papel) { return indice.data(papel); }, false,
+                                               actual, FRejilla.palette());
     // The grid's lines are painted here, with the cells, rather than by the view: its own lines
     // fall on one device pixel or two at 125 % and read as doubled (see PintaCelda).
     pintor->fillRect(opcion.rect, FRejilla.ColorLineas());
     const QRect celda =
         opcion.rect.adjusted(0, 0, -TRejillaAvisos::GrosorLinea, -TRejillaAvisos::GrosorLinea);
-    PintaCelda(*pintor, celda, indice.data().toString(), aspecto, FRejilla.font());
+    PintaCelda(*pintor, celda, texto.toString(), aspecto, FRejilla.font());
     if (actual && FRejilla.hasFocus()) {
       pintor->save();
       pintor->setPen(QPen(aspecto.Texto, 1, Qt::DotLine));

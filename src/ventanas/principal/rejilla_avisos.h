@@ -1,8 +1,8 @@
 #pragma once
-// Our stand-in for a string grid: paints a TRejilla cell by cell, shows its current cell (which
-// the TRejilla owns: left clicks and the keyboard ask it to move), follows every change the
-// TRejilla makes, and reports every mouse press. The header row stays on top as the horizontal
-// header while it is fixed; unfixed, it is an ordinary first row.
+// Our stand-in for a string grid: paints a TRejilla's cells as its model answers them, shows its
+// current cell (which the TRejilla owns: left clicks and the keyboard ask it to move), follows
+// every change the TRejilla makes, and reports every mouse press. The header row stays on top as
+// the horizontal header while it is fixed; unfixed, it is an ordinary first row.
 
 #include <QTableView>
 
@@ -38,6 +38,8 @@ class TRejillaAvisos : public QTableView {
   TCelda CeldaEn(QPoint punto) const;
   // The area of a visible cell (without its lines) in this widget's coordinates.
   QRect RectanguloCelda(int col, int fila) const;
+  // The colour of the lines between cells, as the style gives it.
+  QColor ColorLineas() const;
 
  signals:
   // Every mouse press, after the grid's own handling, at a point in this widget's coordinates.
@@ -67,16 +69,12 @@ class TRejillaAvisos : public QTableView {
   void MuestraCabecera();
   void Pulsado(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint punto);
   void AbreMenu(QPoint global);
-  QColor ColorLineas() const;
 
   TRejilla& FRejilla;
   TModeloRejilla* FModelo;
   TCabeceraRejilla* FCabecera;
   TSeleccionRejilla* FSeleccion = nullptr;
   QMenu* FMenu = nullptr;
-
-  friend class TPintorCeldas;
-  friend class TCabeceraRejilla;
 };
 
 }  // namespace ostrel
