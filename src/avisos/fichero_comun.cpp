@@ -52,6 +52,16 @@ std::string TextoSinSitioParaCopia(const std::filesystem::path& carpeta, std::st
          std::string(porque);
 }
 
+std::string TextoCopiaNoCompartida(const std::filesystem::path& carpeta) {
+  const auto texto = carpeta.u8string();
+  return "El fichero de datos no se ha cambiado: otros usuarios lo usan, y su carpeta \"" +
+         std::string(texto.begin(), texto.end()) +
+         "\" no se puede escribir, así que la copia de seguridad que protege este guardado solo "
+         "podría quedar en su carpeta de datos personal, donde ellos no la encontrarían si el "
+         "guardado quedara a medias. Para guardar, pida permiso de escritura en esa carpeta a "
+         "quien la administra, o guarde la lista en una carpeta suya";
+}
+
 std::string TextoCopiaGuardada(const std::filesystem::path& copia) {
   const auto texto = copia.u8string();
   return "El fichero de datos puede haber quedado incompleto; la lista de avisos entera está en la "
@@ -124,6 +134,16 @@ std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
                                         const std::filesystem::path& copia) {
   return copia.parent_path() / (Corta(ruta.filename().native(), 200) +
                                 Nativo(".copia-de-seguridad-") + sistema::LetrasAlAzar());
+}
+
+std::filesystem::path RutaCopiaEstropeada(const std::filesystem::path& ruta,
+                                          const std::filesystem::path& copia) {
+  return copia.parent_path() / (Corta(ruta.filename().native(), 200) +
+                                Nativo(".copia-estropeada-") + sistema::LetrasAlAzar());
+}
+
+std::filesystem::path RutaCopiasVistas(const std::filesystem::path& ruta) {
+  return RutaPropia(ruta, ".copias-vistas");
 }
 
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {

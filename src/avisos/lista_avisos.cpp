@@ -96,6 +96,9 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   ApuntaJuicio(hoy);
   apertura.GuardadoCompletado = FAvisos->GuardadoCompletado();
   apertura.CopiaApartada = FAvisos->CopiaApartada();
+  apertura.MotivoApartada = FAvisos->Reparacion().Motivo;
+  apertura.CopiaAjena = FAvisos->Reparacion().Ajena;
+  apertura.DuenoCopiaAjena = FAvisos->Reparacion().DuenoAjena;
   apertura.FechaIlegible = !FFilasIlegibles.empty();
   apertura.EnLimite = CuentaEnLimite();
   return apertura;
