@@ -130,16 +130,28 @@ std::filesystem::path RutaCopiaJunto(const std::filesystem::path& ruta) {
   return carpeta / (Nativo(".") + Corta(ruta.filename().native(), 200) + Nativo(".copia"));
 }
 
+namespace {
+std::filesystem::path RutaGuardada(const std::filesystem::path& ruta,
+                                   const std::filesystem::path& copia, std::string_view como,
+                                   const std::string& bytes) {
+  char clave[17];
+  std::snprintf(clave, sizeof clave, "%016llx",
+                static_cast<unsigned long long>(SumaBytes(bytes.data(), bytes.size())));
+  return copia.parent_path() /
+         (Corta(ruta.filename().native(), 200) + Nativo(como) + Nativo(clave));
+}
+}  // namespace
+
 std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
-                                        const std::filesystem::path& copia) {
-  return copia.parent_path() / (Corta(ruta.filename().native(), 200) +
-                                Nativo(".copia-de-seguridad-") + sistema::LetrasAlAzar());
+                                        const std::filesystem::path& copia,
+                                        const std::string& bytes) {
+  return RutaGuardada(ruta, copia, ".copia-de-seguridad-", bytes);
 }
 
 std::filesystem::path RutaCopiaEstropeada(const std::filesystem::path& ruta,
-                                          const std::filesystem::path& copia) {
-  return copia.parent_path() / (Corta(ruta.filename().native(), 200) +
-                                Nativo(".copia-estropeada-") + sistema::LetrasAlAzar());
+                                          const std::filesystem::path& copia,
+                                          const std::string& bytes) {
+  return RutaGuardada(ruta, copia, ".copia-estropeada-", bytes);
 }
 
 std::filesystem::path RutaCopiasVistas(const std::filesystem::path& ruta) {

@@ -178,9 +178,10 @@ int EscribeEntero(const std::filesystem::path& ruta, const std::string& bytes,
 std::filesystem::path Aparta(const std::filesystem::path& destino,
                              const std::filesystem::path& copia, const std::string* lista,
                              const std::string& bytes, const TFichero& fichero) {
-  const std::filesystem::path aparte =
-      lista ? RutaCopiaApartada(destino, copia) : RutaCopiaEstropeada(destino, copia);
-  if (EscribeEntero(aparte, lista ? *lista : bytes, &fichero, copia) != 0) return {};
+  const std::string& guardar = lista ? *lista : bytes;
+  const std::filesystem::path aparte = lista ? RutaCopiaApartada(destino, copia, guardar)
+                                             : RutaCopiaEstropeada(destino, copia, guardar);
+  if (EscribeEntero(aparte, guardar, &fichero, copia) != 0) return {};
   return aparte;
 }
 

@@ -91,11 +91,14 @@ THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* ori
 std::filesystem::path RutaCopiaJunto(const std::filesystem::path& ruta);
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta);
 // Where a copy that is not applied is kept for the user, in the folder it was found in: as a
-// list, or (a copy that is not whole) as it was.
+// list, or (a copy that is not whole) as it was. Named after what it holds, so that the same
+// bytes kept again (a start cut short after keeping them) take the same name.
 std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
-                                        const std::filesystem::path& copia);
+                                        const std::filesystem::path& copia,
+                                        const std::string& bytes);
 std::filesystem::path RutaCopiaEstropeada(const std::filesystem::path& ruta,
-                                          const std::filesystem::path& copia);
+                                          const std::filesystem::path& copia,
+                                          const std::string& bytes);
 // In the user's data folder: the copies at the copy's names already told to this user that
 // could not be removed (another user's, in a folder where only he may remove it).
 std::filesystem::path RutaCopiasVistas(const std::filesystem::path& ruta);
