@@ -97,7 +97,10 @@ fuzz() {
   cmake --preset fuzz -DOSTREL_WERROR=ON && cmake --build --preset fuzz -j"$trabajos" &&
     mkdir -p build/fuzz/corpus "$artefactos" || return 1
   build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
-    -artifact_prefix="$artefactos/" build/fuzz/corpus fuzz/semillas
+    -artifact_prefix="$artefactos/" build/fuzz/corpus fuzz/semillas &&
+    mkdir -p build/fuzz/corpus-copia &&
+    build/fuzz/fuzz/fuzz_copia_seguridad -max_total_time=30 -max_len=80000 -print_final_stats=1 \
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-copia
 }
 
 # Every source laid out as .clang-format says.
