@@ -99,7 +99,10 @@ fuzz() {
   build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
     -artifact_prefix="$artefactos/" build/fuzz/corpus fuzz/semillas &&
     build/fuzz/fuzz/fuzz_ultimo_juicio -max_total_time=30 -max_len=64 -print_final_stats=1 \
-      -artifact_prefix="$artefactos/" build/fuzz/corpus-ultimo-juicio fuzz/semillas-ultimo-juicio
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-ultimo-juicio fuzz/semillas-ultimo-juicio &&
+    mkdir -p build/fuzz/corpus-copia &&
+    build/fuzz/fuzz/fuzz_copia_seguridad -max_total_time=30 -max_len=80000 -print_final_stats=1 \
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-copia
 }
 
 # Every source laid out as .clang-format says.

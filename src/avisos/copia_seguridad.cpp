@@ -10,9 +10,18 @@
 namespace ostrel {
 namespace {
 
-constexpr std::string_view Marca = "OstrelC1";
-constexpr std::size_t Campos = 5;  // new length and hash, old length and hash, header hash
+constexpr std::string_view Marca = "OstrelC2";
+// New length and hash, old length and hash, the file's volume and number, the header's hash.
+constexpr std::size_t Campos = 7;
 constexpr std::size_t Cabecera = 8 + Campos * 8;
+// The checksummed copy of the version before, which did not name its file.
+constexpr std::string_view MarcaAnterior = "OstrelC1";
+constexpr std::size_t CabeceraAnterior = 8 + 5 * 8;
+
+// A list this program writes: whole records, no more than the store holds.
+bool EsLista(std::string_view bytes) {
+  return bytes.size() % TamanoAviso == 0 && bytes.size() <= MaxAvisos * TamanoAviso;
+}
 
 void Pon(std::string& bytes, std::uint64_t valor) {
   for (int i = 0; i < 8; ++i) bytes += static_cast<char>((valor >> (8 * i)) & 0xFF);
@@ -37,6 +46,8 @@ std::string EmpaquetaCopia(const TCopiaSeguridad& copia) {
   Pon(bytes, Suma(copia.Nuevo));
   Pon(bytes, copia.Viejo.size());
   Pon(bytes, Suma(copia.Viejo));
+  Pon(bytes, copia.Fichero.Volumen);
+  Pon(bytes, copia.Fichero.Numero);
   Pon(bytes, Suma(bytes));
   return bytes + copia.Nuevo + copia.Viejo;
 }
@@ -45,15 +56,42 @@ std::optional<TCopiaSeguridad> DesempaquetaCopia(const std::string& bytes) {
   if (bytes.size() < Cabecera || bytes.compare(0, Marca.size(), Marca) != 0) return std::nullopt;
   std::array<std::uint64_t, Campos> campo{};
   for (std::size_t i = 0; i < Campos; ++i) campo[i] = Toma(bytes, Marca.size() + 8 * i);
-  if (campo[4] != Suma(std::string_view(bytes).substr(0, Cabecera - 8))) return std::nullopt;
+  if (campo[6] != Suma(std::string_view(bytes).substr(0, Cabecera - 8))) return std::nullopt;
   const std::uint64_t largoNuevo = campo[0], largoViejo = campo[2];
   if (largoNuevo > LimiteFichero || largoViejo > LimiteFichero ||
       bytes.size() != Cabecera + largoNuevo + largoViejo)
     return std::nullopt;
   TCopiaSeguridad copia{bytes.substr(Cabecera, largoNuevo),
-                        bytes.substr(Cabecera + largoNuevo, largoViejo)};
-  if (Suma(copia.Nuevo) != campo[1] || Suma(copia.Viejo) != campo[3]) return std::nullopt;
+                        bytes.substr(Cabecera + largoNuevo, largoViejo),
+                        {campo[4], campo[5]}};
+  if (Suma(copia.Nuevo) != campo[1] || Suma(copia.Viejo) != campo[3] || !EsLista(copia.Nuevo))
+    return std::nullopt;
   return copia;
+}
+
+std::optional<std::string> ListaDeCopiaAnterior(const std::string& bytes) {
+  if (bytes.compare(0, Marca.size(), Marca) == 0) return std::nullopt;
+  if (bytes.size() >= CabeceraAnterior &&
+      bytes.compare(0, MarcaAnterior.size(), MarcaAnterior) == 0) {
+    std::array<std::uint64_t, 5> campo{};
+    for (std::size_t i = 0; i < campo.size(); ++i)
+      campo[i] = Toma(bytes, MarcaAnterior.size() + 8 * i);
+    if (campo[4] != Suma(std::string_view(bytes).substr(0, CabeceraAnterior - 8)))
+      return std::nullopt;
+    const std::uint64_t largoNuevo = campo[0], largoViejo = campo[2];
+    if (largoNuevo > LimiteFichero || largoViejo > LimiteFichero ||
+        bytes.size() != CabeceraAnterior + largoNuevo + largoViejo)
+      return std::nullopt;
+    std::string nuevo = bytes.substr(CabeceraAnterior, largoNuevo);
+    if (Suma(nuevo) != campo[1] ||
+        Suma(std::string_view(bytes).substr(CabeceraAnterior + largoNuevo)) != campo[3] ||
+        !EsLista(nuevo))
+      return std::nullopt;
+    return nuevo;
+  }
+  // Before that, the copy was the new list itself.
+  if (bytes.empty() || !EsLista(bytes)) return std::nullopt;
+  return bytes;
 }
 
 bool EsEstadoDeLaCopia(const std::string& fichero, const TCopiaSeguridad& copia) {

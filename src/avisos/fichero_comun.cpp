@@ -48,6 +48,16 @@ std::string TextoSinSitioParaCopia(const std::filesystem::path& carpeta, std::st
          std::string(porque);
 }
 
+std::string TextoCopiaNoCompartida(const std::filesystem::path& carpeta) {
+  const auto texto = carpeta.u8string();
+  return "El fichero de datos no se ha cambiado: otros usuarios lo usan, y su carpeta \"" +
+         std::string(texto.begin(), texto.end()) +
+         "\" no se puede escribir, así que la copia de seguridad que protege este guardado solo "
+         "podría quedar en su carpeta de datos personal, donde ellos no la encontrarían si el "
+         "guardado quedara a medias. Para guardar, pida permiso de escritura en esa carpeta a "
+         "quien la administra, o guarde la lista en una carpeta suya";
+}
+
 std::string TextoCopiaGuardada(const std::filesystem::path& copia) {
   const auto texto = copia.u8string();
   return "El fichero de datos puede haber quedado incompleto; la lista de avisos entera está en la "
@@ -93,10 +103,32 @@ std::filesystem::path RutaCopiaJunto(const std::filesystem::path& ruta) {
   return FicherosDe(ruta).CopiaJunto();
 }
 
+namespace {
+std::filesystem::path RutaGuardada(const std::filesystem::path& ruta,
+                                   const std::filesystem::path& copia, std::string_view como,
+                                   const std::string& bytes) {
+  char clave[17];
+  std::snprintf(clave, sizeof clave, "%016llx",
+                static_cast<unsigned long long>(SumaBytes(bytes.data(), bytes.size())));
+  return copia.parent_path() /
+         (Corta(ruta.filename().native(), 200) + Nativo(como) + Nativo(clave));
+}
+}  // namespace
+
 std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
-                                        const std::filesystem::path& copia) {
-  return copia.parent_path() / (Corta(ruta.filename().native(), 200) +
-                                Nativo(".copia-de-seguridad-") + sistema::LetrasAlAzar());
+                                        const std::filesystem::path& copia,
+                                        const std::string& bytes) {
+  return RutaGuardada(ruta, copia, ".copia-de-seguridad-", bytes);
+}
+
+std::filesystem::path RutaCopiaEstropeada(const std::filesystem::path& ruta,
+                                          const std::filesystem::path& copia,
+                                          const std::string& bytes) {
+  return RutaGuardada(ruta, copia, ".copia-estropeada-", bytes);
+}
+
+std::filesystem::path RutaCopiasVistas(const std::filesystem::path& ruta) {
+  return RutaPropia(ruta, ".copias-vistas");
 }
 
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {

@@ -135,13 +135,15 @@ TReemplazo PorReemplazo(const std::filesystem::path& destino, TFichero& actual,
   }
 }
 
-// A whole file at ruta, or none: written under a name of its own beside it, flushed, renamed
-// into place, the folder flushed. It takes what it can of the identity of `modelo` (if any):
-// owner and group, else the mode. 0, or the error number; on failure nothing is left of it.
+// A whole file at ruta, or none: written under a name of its own beside it (a temporary of
+// `temporalDe`'s, which the start clears), flushed, renamed into place, the folder flushed. It
+// takes what it can of the identity of `modelo` (if any): owner and group, else the mode. 0, or
+// the error number; on failure nothing is left of it.
 int EscribeEntero(const std::filesystem::path& ruta, const std::string& bytes,
-                  const TFichero* modelo) {
+                  const TFichero* modelo, const std::filesystem::path& temporalDe = {}) {
   const std::filesystem::path carpeta = Carpeta(ruta);
-  const TNombreFichero prefijo = PrefijoTemporal(ruta.filename().native());
+  const TNombreFichero prefijo =
+      PrefijoTemporal((temporalDe.empty() ? ruta : temporalDe).filename().native());
   std::filesystem::path temporal;
   TFichero nuevo;
   for (int intento = 0; !nuevo.Valido(); ++intento) {
@@ -169,28 +171,42 @@ int EscribeEntero(const std::filesystem::path& ruta, const std::string& bytes,
   return sistema::VuelcaCarpeta(carpeta, true) ? 0 : sistema::UltimoError();
 }
 
-// A copy that is not applied is kept where the user can find and read it: a proven one as the
-// list it would have saved, anything else as it was. Returns where it is now.
+// A copy that is not applied, kept where the user can find it, through a temporary of the
+// copy's own name (cleared at the start should this be cut short): the list it holds when
+// there is one, a readable data file; else its bytes as they were, under a name that says
+// so. The copy itself goes where it may. Returns where it is kept, or nothing.
 std::filesystem::path Aparta(const std::filesystem::path& destino,
-                             const std::filesystem::path& copia,
-                             const std::optional<TCopiaSeguridad>& leida, const TFichero& fichero) {
-  std::filesystem::path aparte = RutaCopiaApartada(destino, copia);
-  if (leida ? EscribeEntero(aparte, leida->Nuevo, &fichero) == 0 && sistema::Borra(copia)
-            : sistema::Renombra(copia, aparte))
-    return aparte;
-  return copia;
+                             const std::filesystem::path& copia, const std::string* lista,
+                             const std::string& bytes, const TFichero& fichero) {
+  const std::string& guardar = lista ? *lista : bytes;
+  const std::filesystem::path aparte = lista ? RutaCopiaApartada(destino, copia, guardar)
+                                             : RutaCopiaEstropeada(destino, copia, guardar);
+  if (EscribeEntero(aparte, guardar, &fichero, copia) != 0) return {};
+  return aparte;
 }
 
-// A copy found at its name when a save is about to write its own: a save of another user of
-// the file cut short since this list was opened. Kept for the user, never written over.
+// A copy found at its name when a save is about to write its own: a save cut short since this
+// list was opened. One that holds the very list this save writes (this list's own earlier
+// save, whose putting back failed) goes; another user's is kept as a list beside the file,
+// never written over; what none of the file's users wrote is left alone.
 void ApartaPendiente(const std::filesystem::path& destino, const std::filesystem::path& copia,
-                     const TFichero& actual) {
+                     const TFichero& actual, const std::string& nuevos) {
   TFichero pendiente = sistema::AbreCopia(copia);
-  if (!pendiente.Valido()) return;
+  if (!pendiente.Valido() || !sistema::DuenoNoConfiable(pendiente, actual).empty()) return;
   std::string bytes;
   if (!sistema::LeeResto(pendiente, bytes, MaximoCopia())) return;
   pendiente.Suelta();
-  Aparta(destino, copia, DesempaquetaCopia(bytes), actual);
+  const std::optional<TCopiaSeguridad> leida = DesempaquetaCopia(bytes);
+  if (leida && leida->Nuevo == nuevos) {
+    sistema::Borra(copia);
+    return;
+  }
+  std::optional<std::string> lista = ListaDeCopiaAnterior(bytes);
+  if (leida) lista = leida->Nuevo;
+  // One that cannot be removed stays for the next start to tell, and nothing is added.
+  const std::filesystem::path aparte =
+      Aparta(destino, copia, lista ? &*lista : nullptr, bytes, actual);
+  if (!aparte.empty() && !sistema::Borra(copia)) sistema::Borra(aparte);
 }
 
 // The seam, then the writing of a copy, which gives its own error number.
@@ -206,12 +222,12 @@ int IntentaCopia(F&& escribe) {
 // data file where its folder can be written, so that every user of the file finds it; else in
 // the user's own data folder. Returns where it is.
 std::filesystem::path EscribeCopia(const std::filesystem::path& destino, const TFichero& actual,
-                                   const std::string& bytes) {
+                                   const std::string& nuevos, const std::string& bytes) {
   std::filesystem::path junto = RutaCopiaJunto(destino);
   // A folder where names are only ever added would keep every copy, and none could be renamed.
   int error =
       sistema::CarpetaSoloAnade(Carpeta(destino)) ? sistema::ErrorSinPermiso() : IntentaCopia([&] {
-        ApartaPendiente(destino, junto, actual);
+        ApartaPendiente(destino, junto, actual, nuevos);
         return EscribeEntero(junto, bytes, &actual);
       });
   if (!error) return junto;
@@ -221,6 +237,10 @@ std::filesystem::path EscribeCopia(const std::filesystem::path& destino, const T
   if (const std::string porque = PorQueSinCarpetaUsuario(); propia.empty() || !porque.empty())
     throw TErrorEntradaSalida(sistema::Clasico(error),
                               TextoSinSitioParaCopia(Carpeta(destino), porque));
+  // The other users of the file would never find it there.
+  if (sistema::OtrosUsan(actual))
+    throw TErrorFicheroBloqueado(
+        TextoCopiaNoCompartida(sistema::SinPrefijoLargo(Carpeta(destino))));
   error = IntentaCopia([&] { return EscribeEntero(propia, bytes, nullptr); });
   if (error) Falla(error);
   return propia;
@@ -235,8 +255,10 @@ THuella EnSitio(const std::filesystem::path& destino, const TFichero& fichero,
   if (!sistema::AlPrincipio(fichero) || !sistema::LeeResto(fichero, viejos, LimiteFichero))
     FallaUltimo();
   if (viejos.size() > LimiteFichero) throw TErrorFicheroBloqueado(TextoFicheroEnorme(destino));
+  TIdentidadFichero identidad;
+  if (!sistema::Identidad(fichero, identidad)) FallaUltimo();
   const std::filesystem::path copia =
-      EscribeCopia(destino, fichero, EmpaquetaCopia({bytes, viejos}));
+      EscribeCopia(destino, fichero, bytes, EmpaquetaCopia({bytes, viejos, identidad}));
 
   int error = sistema::AlPrincipio(fichero) ? 0 : sistema::UltimoError();
   for (std::size_t k = 0; !error && k < bytes.size(); k += TamanoAviso)
@@ -260,18 +282,61 @@ THuella EnSitio(const std::filesystem::path& destino, const TFichero& fichero,
                             TextoCopiaGuardada(sistema::SinPrefijoLargo(copia)));
 }
 
-// What an in-place save cut short left. A proven copy made for what the file holds now is
-// applied: written over the file when it is opened for writing (the save the user asked for,
-// completed), or handed back as the file's content when it is only read. A copy that is not
-// proven, or was made for another state of the file, is never applied: opened for writing, it
-// is set aside and named. Opened for writing, this program's temporary files are removed too.
+// The copies at the copy's names this user was told of and could not remove: one mark a line.
+std::string LeeVistas(const std::filesystem::path& ruta) {
+  std::string vistas;
+  if (ruta.empty()) return vistas;
+  const TFichero fichero = sistema::AbreCopia(ruta);
+  if (fichero.Valido() && !sistema::LeeResto(fichero, vistas, 4096)) vistas.clear();
+  return vistas;
+}
+
+bool EstaVista(const std::string& vistas, const std::string& marca) {
+  return !marca.empty() && (vistas == marca + "\n" || vistas.rfind(marca + "\n", 0) == 0 ||
+                            vistas.find("\n" + marca + "\n") != std::string::npos);
+}
+
+// What an in-place save cut short left. Only a copy that one of the file's users could have
+// written counts at all; anything else at its name is never read, and told once. A proven copy
+// made for this very file, which holds nothing but what that save found or wrote, is applied:
+// written over the file when it is opened for writing (the save the user asked for,
+// completed), or handed back as the file's content when it is only read. Any other copy is
+// never applied: opened for writing, it is set aside and named, once, with why. Opened for
+// writing, this program's temporary files are removed too.
 void Repara(const std::filesystem::path& destino, const TFichero& fichero, bool escritura,
             TReparacion& reparacion, std::optional<std::string>& contenido) {
   const std::filesystem::path copias[] = {RutaCopiaJunto(destino), RutaCopiaGuardado(destino)};
+  const std::filesystem::path rutaVistas = escritura ? RutaCopiasVistas(destino) : "";
+  const std::string vistas = LeeVistas(rutaVistas);
+  std::string siguenVistas;  // what stays there that this user has been told of
+  const auto vista = [&](const std::string& marca) {
+    if (!marca.empty()) siguenVistas += marca + "\n";
+  };
   for (const std::filesystem::path& copia : copias) {
     if (!fichero.Valido() || copia.empty()) continue;
-    TFichero origen = sistema::AbreCopia(copia);
-    if (!origen.Valido()) continue;
+    bool otraCosa = false;
+    TFichero origen = sistema::AbreCopia(copia, &otraCosa);
+    if (!origen.Valido()) {
+      // A link, a FIFO, a folder at the name: no copy of ours, never followed nor waited on.
+      if (otraCosa && escritura && !EstaVista(vistas, copia.string())) {
+        reparacion.Ajena = sistema::SinPrefijoLargo(copia);
+      }
+      if (otraCosa) vista(copia.string());
+      continue;
+    }
+    const std::string marca = sistema::MarcaDe(origen);
+    if (escritura && EstaVista(vistas, marca)) {
+      vista(marca);
+      continue;
+    }
+    if (std::string dueno = sistema::DuenoNoConfiable(origen, fichero); !dueno.empty()) {
+      if (escritura) {
+        reparacion.Ajena = sistema::SinPrefijoLargo(copia);
+        reparacion.DuenoAjena = std::move(dueno);
+        vista(marca);
+      }
+      continue;
+    }
     std::string bytes;
     if (!sistema::LeeResto(origen, bytes, MaximoCopia()))
       throw TErrorEntradaSalida(sistema::Clasico(sistema::UltimoError()),
@@ -281,7 +346,9 @@ void Repara(const std::filesystem::path& destino, const TFichero& fichero, bool 
     std::string ahora;
     if (!sistema::AlPrincipio(fichero) || !sistema::LeeResto(fichero, ahora, LimiteFichero))
       FallaUltimo();
-    const bool suya = leida && EsEstadoDeLaCopia(ahora, *leida);
+    TIdentidadFichero identidad;
+    const bool suya = leida && sistema::Identidad(fichero, identidad) &&
+                      leida->Fichero == identidad && EsEstadoDeLaCopia(ahora, *leida);
     if (!escritura) {
       if (suya) {
         contenido = leida->Nuevo;
@@ -290,7 +357,16 @@ void Repara(const std::filesystem::path& destino, const TFichero& fichero, bool 
       continue;
     }
     if (!suya) {
-      reparacion.Apartada = sistema::SinPrefijoLargo(Aparta(destino, copia, leida, fichero));
+      std::optional<std::string> lista = ListaDeCopiaAnterior(bytes);
+      if (leida) lista = leida->Nuevo;
+      const std::filesystem::path aparte =
+          Aparta(destino, copia, lista ? &*lista : nullptr, bytes, fichero);
+      if (aparte.empty()) continue;  // left as it was, for the next start to try again
+      reparacion.Apartada = sistema::SinPrefijoLargo(aparte);
+      reparacion.Motivo = leida   ? TMotivoApartada::FicheroCambiado
+                          : lista ? TMotivoApartada::VersionAnterior
+                                  : TMotivoApartada::Estropeada;
+      if (!sistema::Borra(copia)) vista(marca);
       continue;
     }
     // Already whole: only the copy is left to remove.
@@ -300,11 +376,19 @@ void Repara(const std::filesystem::path& destino, const TFichero& fichero, bool 
                                   TextoCopiaGuardada(sistema::SinPrefijoLargo(copia)));
       reparacion.Completada = true;
     }
-    sistema::Borra(copia);
+    // Another user's, where only he may remove it: this user is done with it.
+    if (!sistema::Borra(copia)) vista(marca);
   }
   if (!escritura) return;
-  // Ours beside the file: the new files of a save and of a copy; in the user's folder, only
-  // those of this file's copy.
+  // Told once: what is still there and was told is kept, anything else forgotten.
+  if (!rutaVistas.empty() && siguenVistas != vistas) {
+    if (siguenVistas.empty())
+      sistema::Borra(rutaVistas);
+    else
+      EscribeEntero(rutaVistas, siguenVistas, nullptr);
+  }
+  // Ours beside the file: the new files of a save and of a copy (and of a copy set aside); in
+  // the user's folder, only those of this file's copy and of its marks.
   const auto limpia = [](const std::filesystem::path& carpeta, const std::filesystem::path& de) {
     for (const TNombreFichero& temporal :
          sistema::TemporalesPropios(carpeta, de.filename().native()))
@@ -313,6 +397,7 @@ void Repara(const std::filesystem::path& destino, const TFichero& fichero, bool 
   limpia(Carpeta(destino), destino);
   limpia(Carpeta(destino), copias[0]);
   if (!copias[1].empty()) limpia(copias[1].parent_path(), copias[1]);
+  if (!rutaVistas.empty()) limpia(rutaVistas.parent_path(), rutaVistas);
 }
 
 }  // namespace

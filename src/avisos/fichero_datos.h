@@ -35,12 +35,25 @@ struct THuella {
   bool operator==(const THuella&) const = default;
 };
 
+// Why a safety copy found at the start was not applied.
+enum class TMotivoApartada {
+  Ninguno,
+  FicheroCambiado,  // proven, but the file is another or holds other bytes since
+  VersionAnterior,  // an earlier version's copy, which never said which file it was for
+  Estropeada        // not proven whole: cut short or changed; no list can be read from it
+};
+
 // What the load did with the safety copy of an in-place save that was cut short.
 struct TReparacion {
   bool Completada = false;  // the file held what the save left: the save was completed
-  // A copy made for another state of the file (or not whole) was not applied: it is kept
-  // here for the user, the file left as it is.
+  // A copy that was not applied is kept here for the user, the file left as it is: the list
+  // it held (FicheroCambiado, VersionAnterior), or its bytes as they were (Estropeada).
   std::filesystem::path Apartada;
+  TMotivoApartada Motivo = TMotivoApartada::Ninguno;
+  // Something at a copy's name that none of the file's users could have written (or not a
+  // file at all): never applied nor read, told once.
+  std::filesystem::path Ajena;
+  std::string DuenoAjena;  // who wrote it; empty when it is no file
 };
 
 // Reads the whole records of the file at ruta (through links) into destino, one record at a
@@ -77,9 +90,18 @@ THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* ori
 // the user's own data folder.
 std::filesystem::path RutaCopiaJunto(const std::filesystem::path& ruta);
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta);
-// Where a copy that is not applied is kept for the user, in the folder it was found in.
+// Where a copy that is not applied is kept for the user, in the folder it was found in: as a
+// list, or (a copy that is not whole) as it was. Named after what it holds, so that the same
+// bytes kept again (a start cut short after keeping them) take the same name.
 std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
-                                        const std::filesystem::path& copia);
+                                        const std::filesystem::path& copia,
+                                        const std::string& bytes);
+std::filesystem::path RutaCopiaEstropeada(const std::filesystem::path& ruta,
+                                          const std::filesystem::path& copia,
+                                          const std::string& bytes);
+// In the user's data folder: the copies at the copy's names already told to this user that
+// could not be removed (another user's, in a folder where only he may remove it).
+std::filesystem::path RutaCopiasVistas(const std::filesystem::path& ruta);
 
 // Test seam: called before each step of a save; a non-zero result fails that step with that
 // operating-system error code.
@@ -134,6 +156,10 @@ std::string TextoFicheroEnorme(const std::filesystem::path& ruta);
 // The refusal of an in-place save whose safety copy has no safe place: not in the data file's
 // folder (which cannot be written) and not in the user's (porque says why).
 std::string TextoSinSitioParaCopia(const std::filesystem::path& carpeta, std::string_view porque);
+
+// The refusal of an in-place save whose safety copy could only go to this user's own folder,
+// while other users use the file: they would load a cut-short save without a word.
+std::string TextoCopiaNoCompartida(const std::filesystem::path& carpeta);
 
 // A 64-bit hash of the bytes (FNV-1a): enough to tell a changed file, not a secret.
 std::uint64_t SumaBytes(const void* bytes, std::size_t tamano, std::uint64_t suma = 0);

@@ -3,12 +3,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <string>
@@ -313,17 +316,111 @@ int CreaCopiaNueva(const std::filesystem::path& ruta, TFichero& creado) {
   return creado.Valido() ? 0 : errno;
 }
 
+// The file's group where this user may give it (a member may); otherwise the group's write bit
+// goes, so that no one the file's mode keeps out could change the copy.
 bool DaModo(const TFichero& nuevo, const TFichero& actual) {
   struct stat datos {};
-  return ::fstat(Fd(actual), &datos) == 0 && ::fchmod(Fd(nuevo), datos.st_mode & 0777) == 0;
+  if (::fstat(Fd(actual), &datos) != 0) return false;
+  mode_t modo = datos.st_mode & 0777;
+  if (::fchown(Fd(nuevo), static_cast<uid_t>(-1), datos.st_gid) != 0)
+    modo &= static_cast<mode_t>(~S_IWGRP);
+  return ::fchmod(Fd(nuevo), modo) == 0;
 }
 
-TFichero AbreCopia(const std::filesystem::path& ruta) {
-  TFichero copia(::open(ruta.c_str(), O_RDONLY | SinEsperas));
+TFichero AbreCopia(const std::filesystem::path& ruta, bool* otraCosa) {
+  if (otraCosa) *otraCosa = false;
+  TFichero copia(::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | SinEsperas));
+  if (!copia.Valido()) {
+    // A link at the name (ELOOP), or something that cannot be opened for reading.
+    if (otraCosa && errno != ENOENT && errno != ENOTDIR) *otraCosa = true;
+    return copia;
+  }
   struct stat datos {};
-  if (copia.Valido() && (::fstat(Fd(copia), &datos) != 0 || !S_ISREG(datos.st_mode)))
+  if (::fstat(Fd(copia), &datos) != 0 || !S_ISREG(datos.st_mode)) {
     copia.Suelta();
+    if (otraCosa) *otraCosa = true;
+  }
   return copia;
+}
+
+bool Identidad(const TFichero& fichero, TIdentidadFichero& identidad) {
+  struct stat datos {};
+  if (::fstat(Fd(fichero), &datos) != 0) return false;
+  identidad = {static_cast<std::uint64_t>(datos.st_dev), static_cast<std::uint64_t>(datos.st_ino)};
+  return true;
+}
+
+namespace {
+
+// Whether the user is in the group: through the user database, or, for this process's own
+// user, through the groups it runs with.
+bool EnGrupo(uid_t usuario, gid_t grupo) {
+  if (usuario == ::geteuid()) {
+    if (::getegid() == grupo) return true;
+    std::vector<gid_t> grupos(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int n = ::getgroups(static_cast<int>(grupos.size()), grupos.data());
+    for (int i = 0; i < n; ++i)
+      if (grupos[static_cast<std::size_t>(i)] == grupo) return true;
+  }
+  std::vector<char> memoria(16384);
+  passwd cuenta{};
+  passwd* hallada = nullptr;
+  if (::getpwuid_r(usuario, &cuenta, memoria.data(), memoria.size(), &hallada) != 0 || !hallada)
+    return false;
+  if (cuenta.pw_gid == grupo) return true;
+  int n = 64;
+  std::vector<gid_t> grupos(static_cast<std::size_t>(n));
+  if (::getgrouplist(cuenta.pw_name, cuenta.pw_gid, grupos.data(), &n) < 0) {
+    grupos.resize(static_cast<std::size_t>(n));
+    if (::getgrouplist(cuenta.pw_name, cuenta.pw_gid, grupos.data(), &n) < 0) return false;
+  }
+  for (int i = 0; i < n; ++i)
+    if (grupos[static_cast<std::size_t>(i)] == grupo) return true;
+  return false;
+}
+
+std::string NombreUsuario(uid_t usuario) {
+  std::vector<char> memoria(16384);
+  passwd cuenta{};
+  passwd* hallada = nullptr;
+  if (::getpwuid_r(usuario, &cuenta, memoria.data(), memoria.size(), &hallada) == 0 && hallada)
+    return cuenta.pw_name;
+  return std::to_string(usuario);
+}
+
+}  // namespace
+
+// Root writes any file; the owner of the data file may always give himself its write bit; a
+// member of its group or anyone else only as its mode says. The copy's own write bits may
+// open it to no one beyond those, and a second name for it could be anyone's.
+std::string DuenoNoConfiable(const TFichero& copia, const TFichero& datos) {
+  struct stat c {
+  }, d{};
+  if (::fstat(Fd(copia), &c) != 0 || ::fstat(Fd(datos), &d) != 0) return "?";
+  const bool escribe = c.st_uid == 0 || c.st_uid == d.st_uid ||
+                       ((d.st_mode & S_IWGRP) && EnGrupo(c.st_uid, d.st_gid)) ||
+                       (d.st_mode & S_IWOTH);
+  const bool grupoSeguro = !(c.st_mode & S_IWGRP) || (d.st_mode & S_IWOTH) ||
+                           ((d.st_mode & S_IWGRP) && c.st_gid == d.st_gid);
+  const bool otrosSeguro = !(c.st_mode & S_IWOTH) || (d.st_mode & S_IWOTH);
+  if (escribe && grupoSeguro && otrosSeguro && c.st_nlink == 1) return {};
+  return NombreUsuario(c.st_uid);
+}
+
+std::string MarcaDe(const TFichero& copia) {
+  struct stat c {};
+  if (::fstat(Fd(copia), &c) != 0) return {};
+  return std::to_string(c.st_dev) + " " + std::to_string(c.st_ino) + " " +
+         std::to_string(c.st_size) + " " + std::to_string(Nanosegundos(c.st_mtim)) + " " +
+         std::to_string(Nanosegundos(c.st_ctim));
+}
+
+bool OtrosUsan(const TFichero& datos) {
+  struct stat d {};
+  if (::fstat(Fd(datos), &d) != 0) return true;
+  if (d.st_uid != ::geteuid() || (d.st_mode & 022) != 0) return true;
+  // A named user or group in its access list.
+  return ::fgetxattr(Fd(datos), "system.posix_acl_access", nullptr, 0) > 0;
 }
 
 std::vector<TNombreFichero> TemporalesPropios(const std::filesystem::path& carpeta,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "copia_seguridad.h"
 #include "fichero_datos.h"
 
 namespace ostrel::sistema {
@@ -108,8 +109,20 @@ bool Borra(const std::filesystem::path& ruta);
 int CreaCopiaNueva(const std::filesystem::path& ruta, TFichero& creado);
 // The old file's mode (or what the system keeps of it) onto a file of ours.
 bool DaModo(const TFichero& nuevo, const TFichero& actual);
-// The copy at ruta when it is a regular file; otherwise invalid.
-TFichero AbreCopia(const std::filesystem::path& ruta);
+// The copy at ruta, its last name never followed: a regular file, opened; anything else at that
+// name (a link, a FIFO, a folder) sets *otraCosa and gives an invalid TFichero, as does nothing.
+TFichero AbreCopia(const std::filesystem::path& ruta, bool* otraCosa = nullptr);
+// Which file this is, as the safety copy records it.
+bool Identidad(const TFichero& fichero, TIdentidadFichero& identidad);
+// Whether the copy can be trusted as written by the data file's own users: its owner could
+// have written the data file itself, and nobody who could not may have changed it since (its
+// mode, its links). Empty when it can; otherwise who wrote it, for the user.
+std::string DuenoNoConfiable(const TFichero& copia, const TFichero& datos);
+// What tells this very copy from any other later put at its name, as text.
+std::string MarcaDe(const TFichero& copia);
+// Whether another user may write the data file: a copy of its save that only this user can
+// find would leave them a cut-short save they could not tell, and would save over.
+bool OtrosUsan(const TFichero& datos);
 
 // The regular files in carpeta that are temporary files of ours for the data file `nombre`.
 std::vector<TNombreFichero> TemporalesPropios(const std::filesystem::path& carpeta,

@@ -8,6 +8,9 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <cwctype>
 #include <random>
@@ -274,8 +277,107 @@ int CreaCopiaNueva(const std::filesystem::path& ruta, TFichero& creado) {
 // The folder's inherited access list is what the copy gets; there is no mode to give.
 bool DaModo(const TFichero&, const TFichero&) { return true; }
 
-TFichero AbreCopia(const std::filesystem::path& ruta) {
-  return Fichero(Abre(ruta, GENERIC_READ, FILE_SHARE_READ));
+// A link or junction at the name is opened as itself, and refused.
+TFichero AbreCopia(const std::filesystem::path& ruta, bool* otraCosa) {
+  if (otraCosa) *otraCosa = false;
+  TFichero copia = Fichero(::CreateFileW(
+      ruta.c_str(), GENERIC_READ | READ_CONTROL, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!copia.Valido()) {
+    const DWORD error = ::GetLastError();
+    if (otraCosa && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+      *otraCosa = true;
+    return copia;
+  }
+  BY_HANDLE_FILE_INFORMATION datos{};
+  if (::GetFileType(Asa(copia)) != FILE_TYPE_DISK ||
+      !::GetFileInformationByHandle(Asa(copia), &datos) ||
+      (datos.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    copia.Suelta();
+    if (otraCosa) *otraCosa = true;
+  }
+  return copia;
+}
+
+bool Identidad(const TFichero& fichero, TIdentidadFichero& identidad) {
+  BY_HANDLE_FILE_INFORMATION datos{};
+  if (!::GetFileInformationByHandle(Asa(fichero), &datos)) return false;
+  identidad = {datos.dwVolumeSerialNumber,
+               static_cast<std::uint64_t>(datos.nFileIndexHigh) << 32 | datos.nFileIndexLow};
+  return true;
+}
+
+namespace {
+
+// The owner in the file's security descriptor; empty where the file system keeps none (FAT).
+std::vector<unsigned char> Dueno(const TFichero& fichero) {
+  PSID dueno = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  std::vector<unsigned char> sid;
+  if (::GetSecurityInfo(Asa(fichero), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &dueno, nullptr,
+                        nullptr, nullptr, &descriptor) == ERROR_SUCCESS &&
+      dueno && ::IsValidSid(dueno)) {
+    const auto* p = static_cast<const unsigned char*>(dueno);
+    sid.assign(p, p + ::GetLengthSid(dueno));
+  }
+  if (descriptor) ::LocalFree(descriptor);
+  return sid;
+}
+
+std::vector<unsigned char> UsuarioActual() {
+  HANDLE testigo = nullptr;
+  std::vector<unsigned char> sid;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &testigo)) return sid;
+  DWORD largo = 0;
+  ::GetTokenInformation(testigo, TokenUser, nullptr, 0, &largo);
+  std::vector<unsigned char> memoria(largo);
+  if (largo && ::GetTokenInformation(testigo, TokenUser, memoria.data(), largo, &largo)) {
+    const PSID usuario = reinterpret_cast<TOKEN_USER*>(memoria.data())->User.Sid;
+    const auto* p = static_cast<const unsigned char*>(usuario);
+    sid.assign(p, p + ::GetLengthSid(usuario));
+  }
+  ::CloseHandle(testigo);
+  return sid;
+}
+
+bool EsAdministracion(std::vector<unsigned char> sid) {
+  return !sid.empty() && (::IsWellKnownSid(sid.data(), WinBuiltinAdministratorsSid) ||
+                          ::IsWellKnownSid(sid.data(), WinLocalSystemSid));
+}
+
+}  // namespace
+
+// The copy's owner is the data file's, this user (who may write the data file: it is open for
+// writing), or the system's administration. Where no owners are kept, none are told apart.
+std::string DuenoNoConfiable(const TFichero& copia, const TFichero& datos) {
+  std::vector<unsigned char> suyo = Dueno(copia);
+  if (suyo.empty() || suyo == Dueno(datos) || suyo == UsuarioActual() || EsAdministracion(suyo))
+    return {};
+  LPWSTR texto = nullptr;
+  std::string nombre = "?";
+  if (::ConvertSidToStringSidW(suyo.data(), &texto)) {
+    const int largo = ::WideCharToMultiByte(CP_UTF8, 0, texto, -1, nullptr, 0, nullptr, nullptr);
+    if (largo > 1) {
+      nombre.assign(static_cast<std::size_t>(largo - 1), '\0');
+      ::WideCharToMultiByte(CP_UTF8, 0, texto, -1, nombre.data(), largo, nullptr, nullptr);
+    }
+    ::LocalFree(texto);
+  }
+  return nombre;
+}
+
+std::string MarcaDe(const TFichero& copia) {
+  BY_HANDLE_FILE_INFORMATION datos{};
+  if (!::GetFileInformationByHandle(Asa(copia), &datos)) return {};
+  return std::to_string(datos.dwVolumeSerialNumber) + " " + std::to_string(datos.nFileIndexHigh) +
+         " " + std::to_string(datos.nFileIndexLow) + " " + std::to_string(datos.nFileSizeLow) +
+         " " + std::to_string(Tiempo(datos.ftLastWriteTime));
+}
+
+// Another owner is another user of the file.
+bool OtrosUsan(const TFichero& datos) {
+  const std::vector<unsigned char> suyo = Dueno(datos);
+  return !suyo.empty() && suyo != UsuarioActual() && !EsAdministracion(suyo);
 }
 
 std::vector<TNombreFichero> TemporalesPropios(const std::filesystem::path& carpeta,

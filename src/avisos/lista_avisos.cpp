@@ -99,7 +99,10 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   FPorApuntar = hoy;
   apertura.GuardadoCompletado = FAvisos->GuardadoCompletado();
   apertura.CopiaApartada = FAvisos->CopiaApartada();
-  apertura.FechaIlegible = !FilasIlegibles().empty();
+  apertura.MotivoApartada = FAvisos->Reparacion().Motivo;
+  apertura.CopiaAjena = FAvisos->Reparacion().Ajena;
+  apertura.DuenoCopiaAjena = FAvisos->Reparacion().DuenoAjena;
+    apertura.FechaIlegible = !FilasIlegibles().empty();
   apertura.EnLimite = CuentaEnLimite();
   return apertura;
 }

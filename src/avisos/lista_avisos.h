@@ -45,6 +45,10 @@ struct TApertura {
   // The safety copy of a save cut short, not applied (made for another state of the file):
   // kept here for the user.
   std::filesystem::path CopiaApartada;
+  TMotivoApartada MotivoApartada = TMotivoApartada::Ninguno;  // why it was not applied
+  // Something at a copy's name that none of the file's users wrote: never applied nor read.
+  std::filesystem::path CopiaAjena;
+  std::string DuenoCopiaAjena;  // who wrote it; empty when it is no file at all
 };
 
 // What judging the list against a new day found.

@@ -37,6 +37,7 @@ class TObjAvisos {
   bool GuardadoCompletado() const { return FReparacion.Completada; }
   // A safety copy found at the load and not applied: where it is kept now (empty: none).
   const std::filesystem::path& CopiaApartada() const { return FReparacion.Apartada; }
+  const TReparacion& Reparacion() const { return FReparacion; }
 
   // Slot i, 1..MaxAvisos, open for in-place changes; these do not mark the store modified.
   TAviso& Aviso(std::uint16_t i) { return FLista[i - 1]; }

@@ -110,6 +110,44 @@ std::string TextoCopiaApartada(const std::filesystem::path& fichero,
                     "La lista de esa copia de seguridad se conserva en \"" + Utf8(copia) + "\".");
 }
 
+std::string TextoCopiaNoAplicada(const std::filesystem::path& fichero,
+                                 const std::filesystem::path& copia, TMotivoApartada motivo) {
+  switch (motivo) {
+    case TMotivoApartada::VersionAnterior:
+      return UneMensaje(
+          "Un guardado del fichero de datos \"" + Utf8(fichero) +
+              "\" quedó a medias con una versión anterior de Ostrel, cuya copia de seguridad no "
+              "dice para qué fichero se hizo: no se ha aplicado y el fichero se abre tal como "
+              "está, que puede ser el guardado a medias.",
+          "La lista de esa copia de seguridad se conserva en \"" + Utf8(copia) + "\".");
+    case TMotivoApartada::Estropeada:
+      return UneMensaje("Un guardado del fichero de datos \"" + Utf8(fichero) +
+                            "\" pudo quedar a medias, y su copia de seguridad está estropeada "
+                            "(incompleta o cambiada): no se ha aplicado y el fichero se abre tal "
+                            "como está, que puede ser el guardado a medias.",
+                        "Esa copia, que no se puede leer como lista de avisos, se conserva tal "
+                        "como estaba en \"" +
+                            Utf8(copia) + "\".");
+    default:
+      return TextoCopiaApartada(fichero, copia);
+  }
+}
+
+std::string TextoCopiaAjena(const std::filesystem::path& fichero,
+                            const std::filesystem::path& copia, const std::string& dueno) {
+  const std::string que =
+      dueno.empty() ? "no es un fichero normal"
+                    : "es del usuario " + dueno +
+                          ", que no puede escribir el fichero de datos (o la pueden cambiar otros "
+                          "que no pueden)";
+  return UneMensaje("\"" + Utf8(copia) +
+                        "\" lleva el nombre de la copia de seguridad del fichero "
+                        "de datos \"" +
+                        Utf8(fichero) + "\", pero " + que +
+                        ": no se ha leído ni aplicado, y el fichero se abre tal como está.",
+                    "No se volverá a avisar de ella.");
+}
+
 std::string TextoCambiadoFuera(const std::filesystem::path& fichero) {
   std::string opciones =
       "Sobrescribir: se guarda esta lista de avisos y se pierden los cambios del otro programa.";

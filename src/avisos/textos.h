@@ -10,6 +10,7 @@
 
 #include "aviso.h"
 #include "fecha.h"
+#include "fichero_datos.h"
 
 namespace ostrel {
 
@@ -84,6 +85,13 @@ inline constexpr std::string_view TextoOtroProgramaNoGuarda =
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero);
 std::string TextoCopiaApartada(const std::filesystem::path& fichero,
                                const std::filesystem::path& copia);
+// The same for each reason a copy was not applied (TextoCopiaApartada for a changed file).
+std::string TextoCopiaNoAplicada(const std::filesystem::path& fichero,
+                                 const std::filesystem::path& copia, TMotivoApartada motivo);
+// Something at a copy's name that none of the file's users wrote (dueno: who did; empty when it
+// is no file at all).
+std::string TextoCopiaAjena(const std::filesystem::path& fichero,
+                            const std::filesystem::path& copia, const std::string& dueno);
 
 // A change asked of a list whose data file was not loaded (unreadable, or refused).
 std::string TextoNoCargado(const std::filesystem::path& fichero);

@@ -302,6 +302,26 @@ TEST_F(FicheroDatos, AnInPlaceSaveKeepsAnotherSavesPendingCopy) {
   EXPECT_EQ(apartadas, std::vector<std::string>{Bytes(AvisoMarcado(2)) + Bytes(AvisoMarcado(5))});
 }
 
+// A save whose rewrite and putting back both fail, then the same list saved again: the copy
+// the first left holds nothing the second does not write, and goes; nothing is set aside
+// that nobody would name.
+TEST_F(FicheroDatos, ASaveAfterAFailedOneLeavesNoUnnamedCopyAside) {
+  std::filesystem::create_hard_link(fichero, carpeta / "Otro.DAT");
+  avisos->Carga(fichero);
+  avisos->Borra(1);
+  avisos->Anade(AvisoMarcado(5));
+  FijaGanchoGuardado([](TPasoGuardado paso) {
+    return paso == TPasoGuardado::Escribir || paso == TPasoGuardado::Restaurar ? 5 : 0;
+  });
+  EXPECT_NE(Codigo([&] { avisos->Guarda(fichero); }), 0);
+  FijaGanchoGuardado(nullptr);
+  ASSERT_TRUE(std::filesystem::exists(RutaCopiaJunto(fichero)));
+  avisos->Guarda(fichero);
+  EXPECT_EQ(LeeBytes(fichero), Bytes(AvisoMarcado(2)) + Bytes(AvisoMarcado(5)));
+  EXPECT_FALSE(std::filesystem::exists(RutaCopiaJunto(fichero)));
+  EXPECT_EQ(FicherosEnCarpeta(), 2u) << NombresEnCarpeta();
+}
+
 // Loads that go wrong part of the way: whatever was read is dropped, the list stays barred and
 // the file is left as it was.
 class CargaInterrumpida : public prueba::TPruebaFichero {

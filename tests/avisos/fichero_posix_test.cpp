@@ -196,21 +196,40 @@ TEST_F(FicheroPosix, AFileAnotherUserOwnsIsRewrittenInPlaceAndStaysTheirs) {
   EXPECT_EQ(CopiasGuardadas(), 0u);
 }
 
-// A program kept in a folder its users cannot write, with a data file they can: it saves.
-TEST_F(FicheroPosix, AWritableFileInAFolderWeCannotWriteIsSaved) {
-  ::chmod(fichero.c_str(), 0666);
+// A program kept in a folder its users cannot write, with a data file they can. The user's
+// own file saves, its copy in his own folder. A file others may write too is refused, saying
+// why and what to change: its copy could only go where they would never find it, and they
+// would load a save cut short without a word.
+TEST_F(FicheroPosix, AWritableFileInAFolderWeCannotWriteIsSavedOnlyWhenNoOneElseWritesIt) {
   std::filesystem::permissions(carpeta.Ruta(), std::filesystem::perms(0555));
-  const int resultado = prueba::EnProcesoSinPrivilegios([&] {
-    try {
-      const std::string nuevos = CambiaYGuarda(fichero);
-      return LeeBytes(fichero) == nuevos ? 0 : 1;
-    } catch (const TErrorEntradaSalida& error) {
-      return 10 + error.Codigo();
+  const struct {
+    uid_t dueno;
+    mode_t modo;
+    bool guarda;
+  } casos[] = {{Nadie, 0644, true}, {0, 0666, false}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.modo);
+    ::chown(fichero.c_str(), caso.dueno, caso.dueno);
+    ::chmod(fichero.c_str(), caso.modo);
+    const std::string antes = LeeBytes(fichero);
+    const std::string esperado = TextoCopiaNoCompartida(carpeta.Ruta());
+    const int resultado = prueba::EnProcesoSinPrivilegios([&] {
+      try {
+        const std::string nuevos = CambiaYGuarda(fichero);
+        return LeeBytes(fichero) == nuevos ? 0 : 1;
+      } catch (const TErrorFicheroBloqueado& error) {
+        return error.what() == esperado ? 3 : 2;
+      } catch (const TErrorEntradaSalida& error) {
+        return 10 + error.Codigo();
+      }
+    });
+    EXPECT_EQ(resultado, caso.guarda ? 0 : 3) << "3 refused as it should, 10 + code of the error";
+    if (!caso.guarda) {
+      EXPECT_EQ(LeeBytes(fichero), antes);
     }
-  });
-  EXPECT_EQ(resultado, 0) << "10 + code of the error";
-  EXPECT_EQ(FicherosEnCarpeta(), 1u);
-  EXPECT_EQ(CopiasGuardadas(), 0u);
+    EXPECT_EQ(FicherosEnCarpeta(), 1u);
+    EXPECT_EQ(CopiasGuardadas(), 0u);
+  }
 }
 
 // The in-place rewrite fails half-way: the old bytes go back and no copy is left; if even that

@@ -35,6 +35,7 @@ struct TAbierta {
   bool Completado = false;
   int Avisos = -1;
   std::string Apartada;
+  int Motivo = -1;
 };
 
 TAbierta LeeAbierta(const std::string& salida) {
@@ -50,6 +51,8 @@ TAbierta LeeAbierta(const std::string& salida) {
   const std::string avisos = valor("avisos");
   abierta.Avisos = avisos.empty() ? -1 : std::stoi(avisos);
   abierta.Apartada = valor("apartada");
+  const std::string motivo = valor("motivo");
+  abierta.Motivo = motivo.empty() ? -1 : std::stoi(motivo);
   return abierta;
 }
 
@@ -203,6 +206,116 @@ TEST_F(GuardadoEnSitio, ACopyMadeForAnotherStateOfTheFileIsNeverApplied) {
   const auto otraVez = Ejecuta({});
   EXPECT_TRUE(LeeAbierta(otraVez.Salida).Apartada.empty()) << otraVez.Salida;
   EXPECT_EQ(prueba::LeeBytes(fichero), otra);
+}
+
+// A save cut short, then the file replaced by another one that happens to hold the same bytes
+// (a new file, another inode): the copy was made for the file it was rewriting, not for those
+// bytes, and is never applied to another.
+TEST_F(GuardadoEnSitio, ACopyIsAppliedOnlyToTheVeryFileItsSaveWasRewriting) {
+  GuardaYMuere("write", 1, fichero.string());
+  ASSERT_EQ(prueba::LeeBytes(fichero), viejo);
+  const fs::path otro = carpeta / "Otro-nuevo.DAT";
+  prueba::EscribeBytes(otro, viejo);
+  fs::rename(otro, fichero);  // the second link keeps the file the save was rewriting
+
+  const auto despues = Ejecuta({});
+  ASSERT_EQ(despues.Codigo, 0) << despues.Salida;
+  const TAbierta abierta = LeeAbierta(despues.Salida);
+  EXPECT_FALSE(abierta.Completado) << despues.Salida;
+  EXPECT_EQ(prueba::LeeBytes(fichero), viejo);
+  EXPECT_EQ(abierta.Motivo, static_cast<int>(ostrel::TMotivoApartada::FicheroCambiado));
+  ASSERT_FALSE(abierta.Apartada.empty()) << despues.Salida;
+  EXPECT_EQ(prueba::LeeBytes(abierta.Apartada), nuevo);
+}
+
+// A copy of an earlier version (the checksummed one that did not name its file; the list
+// itself before that) or a damaged one (a bit flipped, cut short): never applied; the start
+// says which it was, and what it keeps aside as a list is a list, the records alone.
+TEST_F(GuardadoEnSitio, AnEarlierVersionsOrADamagedCopyIsToldAsSuch) {
+  GuardaYMuere("write", 1, fichero.string());
+  const fs::path copia = carpeta / ".Ostrel.DAT.copia";
+  const std::string entera = prueba::LeeBytes(copia);
+  // The earlier header: its own mark, no identity, its own hash.
+  std::string anterior = entera;
+  anterior.replace(0, 8, "OstrelC1");
+  anterior.erase(8 + 4 * 8, 3 * 8);
+  const std::uint64_t suma = ostrel::SumaBytes(anterior.data(), 8 + 4 * 8);
+  std::string sello;
+  for (int i = 0; i < 8; ++i) sello += static_cast<char>((suma >> (8 * i)) & 0xFF);
+  anterior.insert(8 + 4 * 8, sello);
+  std::string volteada = entera;
+  volteada[volteada.size() / 2] = static_cast<char>(volteada[volteada.size() / 2] ^ 1);
+  using M = ostrel::TMotivoApartada;
+  const struct {
+    const char* caso;
+    std::string bytes;
+    M motivo;
+  } casos[] = {{"the checksummed copy before", anterior, M::VersionAnterior},
+               {"the list itself, as the first copies were", nuevo, M::VersionAnterior},
+               {"a bit flipped", volteada, M::Estropeada},
+               {"cut short", entera.substr(0, entera.size() - 100), M::Estropeada}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    prueba::EscribeBytes(fichero, viejo);
+    prueba::EscribeBytes(copia, caso.bytes);
+    const auto despues = Ejecuta({});
+    ASSERT_EQ(despues.Codigo, 0) << despues.Salida;
+    const TAbierta abierta = LeeAbierta(despues.Salida);
+    EXPECT_FALSE(abierta.Completado) << despues.Salida;
+    EXPECT_EQ(prueba::LeeBytes(fichero), viejo);
+    EXPECT_EQ(abierta.Motivo, static_cast<int>(caso.motivo)) << despues.Salida;
+    ASSERT_FALSE(abierta.Apartada.empty()) << despues.Salida;
+    const std::string nombre = fs::path(abierta.Apartada).filename().string();
+    if (caso.motivo == M::VersionAnterior) {
+      EXPECT_EQ(nombre.rfind("Ostrel.DAT.copia-de-seguridad-", 0), 0u) << nombre;
+      EXPECT_EQ(prueba::LeeBytes(abierta.Apartada), nuevo);
+    } else {
+      // Kept as it was, under a name that does not call it a list.
+      EXPECT_EQ(nombre.rfind("Ostrel.DAT.copia-estropeada-", 0), 0u) << nombre;
+      EXPECT_EQ(prueba::LeeBytes(abierta.Apartada), caso.bytes);
+    }
+    EXPECT_FALSE(fs::exists(copia));
+    fs::remove(abierta.Apartada);
+  }
+}
+
+// The start that sets a copy aside, killed at any of its calls: no temporary file of it is
+// left once a start has run, and the list is kept aside once.
+TEST_F(GuardadoEnSitio, ASettingAsideKilledAtAnyCallLeavesNoTemporaries) {
+  GuardaYMuere("write", 1, fichero.string());
+  const fs::path copia = carpeta / ".Ostrel.DAT.copia";
+  const std::string bytesCopia = prueba::LeeBytes(copia);
+  prueba::EscribeBytes(fichero, viejo + viejo);  // another state: the copy is set aside
+  const std::string otra = prueba::LeeBytes(fichero);
+  const auto repon = [&] {
+    for (const auto& resto : RestosJunto()) fs::remove(carpeta / resto);
+    prueba::EscribeBytes(fichero, otra);
+    prueba::EscribeBytes(copia, bytesCopia);
+  };
+  const std::string enCarpeta = carpeta.Ruta().string() + "*";
+  for (const char* llamada : {"open", "write", "fsync", "rename", "fchown", "fchmod", "close"}) {
+    repon();
+    const long veces = Cuenta(llamada, enCarpeta, {});
+    for (long vez = 1; vez <= veces; ++vez) {
+      SCOPED_TRACE(std::string(llamada) + " #" + std::to_string(vez));
+      repon();
+      const auto muerto = Ejecuta({}, prueba::TFalla{llamada, "", vez, enCarpeta, true});
+      ASSERT_FALSE(muerto.Plazo);
+      ASSERT_EQ(muerto.Senal, SIGKILL) << muerto.Salida << muerto.Errores;
+      const auto despues = Ejecuta({});
+      ASSERT_EQ(despues.Codigo, 0) << despues.Salida << despues.Errores;
+      EXPECT_EQ(prueba::LeeBytes(fichero), otra);
+      int listas = 0;
+      for (const auto& resto : RestosJunto()) {
+        EXPECT_EQ(resto.find(".nuevo-"), std::string::npos) << resto;
+        if (resto.find(".copia-de-seguridad-") != std::string::npos) {
+          ++listas;
+          EXPECT_EQ(prueba::LeeBytes(carpeta / resto), nuevo);
+        }
+      }
+      EXPECT_EQ(listas, 1) << despues.Salida;
+    }
+  }
 }
 
 // Another user of the file (here its owner, an ordinary user) starts after root's in-place

@@ -121,7 +121,10 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
   if (apertura.FechaIlegible) MuestraCajaError(TextoErrorFecha);
   if (apertura.GuardadoCompletado) Mensaje(TextoGuardadoCompletado(FLista.FicheroDatos()));
   if (!apertura.CopiaApartada.empty())
-    Mensaje(TextoCopiaApartada(FLista.FicheroDatos(), apertura.CopiaApartada));
+    Mensaje(TextoCopiaNoAplicada(FLista.FicheroDatos(), apertura.CopiaApartada,
+                                 apertura.MotivoApartada));
+  if (!apertura.CopiaAjena.empty())
+    Mensaje(TextoCopiaAjena(FLista.FicheroDatos(), apertura.CopiaAjena, apertura.DuenoCopiaAjena));
   // Read-only because someone else holds the list: the caption says it too, for as long as the
   // window is open.
   if (apertura.OtraCopia || apertura.OtroPrograma)

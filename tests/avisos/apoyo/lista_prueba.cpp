@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
        " otra_copia=" + std::to_string(apertura.OtraCopia) +
        " otro_programa=" + std::to_string(apertura.OtroPrograma) +
        " completado=" + std::to_string(apertura.GuardadoCompletado) + " avisos=" +
-       std::to_string(lista.NumAvisos()) + " apartada=" + apertura.CopiaApartada.string());
+       std::to_string(lista.NumAvisos()) + " apartada=" + apertura.CopiaApartada.string() +
+       " motivo=" + std::to_string(static_cast<int>(apertura.MotivoApartada)) +
+       " ajena=" + apertura.CopiaAjena.string());
   if (!apertura.Cargada) Dice("error-apertura: " + apertura.Error);
   if (apertura.OtroPrograma) Dice("bloquea: " + apertura.ProgramaQueBloquea);
   int estado = 0;
