@@ -128,7 +128,7 @@ std::filesystem::path RutaCopiaEstropeada(const std::filesystem::path& ruta,
 }
 
 std::filesystem::path RutaCopiasVistas(const std::filesystem::path& ruta) {
-  return RutaPropia(ruta, ".copias-vistas");
+  return FicherosDe(ruta).CopiasVistas();
 }
 
 std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {

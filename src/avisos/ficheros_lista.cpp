@@ -92,6 +92,8 @@ fs::path TFicherosLista::Recuperacion() const { return DeEstado(".recuperacion")
 
 fs::path TFicherosLista::Marcas() const { return DeEstado(".marcas"); }
 
+fs::path TFicherosLista::CopiasVistas() const { return EnCarpetaPropia(".copias-vistas"); }
+
 TFicherosLista FicherosDe(const fs::path& datos) { return {datos, CarpetaUsuario()}; }
 
 }  // namespace ostrel

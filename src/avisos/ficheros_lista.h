@@ -40,6 +40,9 @@ class TFicherosLista {
   // What the program keeps to recover the user's unsaved work, and the notices marked done.
   std::filesystem::path Recuperacion() const;
   std::filesystem::path Marcas() const;
+  // The safety copies this user was already told of and could not remove (another user's),
+  // so that each is named once.
+  std::filesystem::path CopiasVistas() const;
 
  private:
   std::filesystem::path EnCarpetaPropia(const char* fin) const;
