@@ -79,8 +79,10 @@ std::string ListadoAvisos(const std::filesystem::path& fichero, TFecha hoy) {
   std::string salida;
   for (int fila = 1; fila < rejilla.RowCount(); ++fila) {
     salida += std::to_string(fila);
-    for (int col = 0; col < TRejilla::ColCount; ++col)
-      salida += "\t" + EscapaCampo(rejilla.Texto(col, fila));
+    for (int col = 0; col < TRejilla::ColCount; ++col) {
+      salida += '\t';
+      salida += EscapaCampo(rejilla.Texto(col, fila));
+    }
     const bool fallida = std::find(fallidas.begin(), fallidas.end(), fila) != fallidas.end();
     salida += std::string("\t") + Estado(rejilla, fila, fallida) + "\n";
   }
