@@ -77,7 +77,17 @@ done
 [ ${#faltan[@]} -eq 0 ] && exit 0
 
 como_root=()
-[ "$(id -u)" -ne 0 ] && como_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  # A Debian installed with a root password has no sudo: apt-get is root's alone then.
+  if ! command -v sudo >/dev/null; then
+    echo "Faltan paquetes de Debian: ${faltan[*]}" >&2
+    echo "Instalarlos requiere ser root y aquí no hay sudo: ejecute esta orden como root, o" >&2
+    echo "instálelos como root (su -c 'apt-get install --no-install-recommends ${faltan[*]}')" >&2
+    echo "y vuelva a ejecutarla." >&2
+    exit 1
+  fi
+  como_root=(sudo)
+fi
 echo "Instalando: ${faltan[*]}"
 "${como_root[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${como_root[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"

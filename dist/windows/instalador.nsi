@@ -67,6 +67,35 @@ Section
   WriteRegDWORD HKCU "${CLAVE_DESINSTALAR}" "NoRepair" 1
 SectionEnd
 
+; The notices the uninstaller keeps (the program's data file beside it, or in the per-user
+; folder), named where the user reads it: a box, or in silent mode a line in
+; %TEMP%\Ostrel-desinstalacion.txt, and in the details either way.
+Var Avisos
+Function un.DiceQueQuedanLosAvisos
+  StrCpy $Avisos ""
+  IfFileExists "$INSTDIR\Ostrel.DAT" 0 usuario
+    StrCpy $Avisos "$INSTDIR\Ostrel.DAT"
+  usuario:
+  IfFileExists "$LOCALAPPDATA\Ostrel\Ostrel.DAT" 0 dicho
+    StrCmp $Avisos "" 0 los_dos
+      StrCpy $Avisos "$LOCALAPPDATA\Ostrel\Ostrel.DAT"
+      Goto dicho
+    los_dos:
+    StrCpy $Avisos "$Avisos y en $LOCALAPPDATA\Ostrel\Ostrel.DAT"
+  dicho:
+  StrCmp $Avisos "" fin
+  StrCpy $0 "Los avisos de Ostrel no se han borrado: siguen en $Avisos. Si ya no los quiere, puede borrarlos a mano."
+  DetailPrint "$0"
+  IfSilent 0 caja
+    FileOpen $1 "$TEMP\Ostrel-desinstalacion.txt" w
+    FileWriteUTF16LE /BOM $1 "$0$\r$\n"
+    FileClose $1
+    Goto fin
+  caja:
+  MessageBox MB_OK|MB_ICONINFORMATION "$0"
+  fin:
+FunctionEnd
+
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Ostrel.lnk"
@@ -83,4 +112,5 @@ Section "Uninstall"
   RMDir "$LOCALAPPDATA\Ostrel"
   DeleteRegKey HKCU "${CLAVE_DESINSTALAR}"
   DeleteRegKey HKCU "Software\Ostrel"
+  Call un.DiceQueQuedanLosAvisos
 SectionEnd

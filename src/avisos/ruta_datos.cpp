@@ -64,7 +64,12 @@ std::string Utf8(const fs::path& ruta) {
   return {texto.begin(), texto.end()};
 }
 
-std::string Entre(const fs::path& ruta) { return "\"" + Utf8(ruta) + "\""; }
+std::string Entre(const fs::path& ruta) {
+  std::string texto = "\"";
+  texto += Utf8(ruta);
+  texto += '"';
+  return texto;
+}
 
 // Why the folder could not be made, as the user can put it right.
 std::string PorQueNoSeCrea(const fs::path& fallida, const std::error_code& error) {

@@ -67,7 +67,9 @@ std::string Uid(const std::string& clave, int repetida) {
   for (const char c : clave) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
   char texto[40];
   std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(h));
-  return std::string(texto) + (repetida ? "-" + std::to_string(repetida) : "") + "@ostrel";
+  std::string uid = texto;
+  if (repetida) uid += '-' + std::to_string(repetida);
+  return uid + "@ostrel";
 }
 
 }  // namespace

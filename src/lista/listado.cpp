@@ -61,11 +61,13 @@ std::string ListadoAvisos(const std::filesystem::path& fichero, TFecha hoy) {
   std::string salida;
   for (int fila = 1; fila < rejilla.RowCount(); ++fila) {
     salida += std::to_string(fila);
-    for (int col = 0; col < TRejilla::ColCount; ++col)
-      salida += "\t" + EscapaCampo(rejilla.Texto(col, fila));
-    salida += "\t";
+    for (int col = 0; col < TRejilla::ColCount; ++col) {
+      salida += '\t';
+      salida += EscapaCampo(rejilla.Texto(col, fila));
+    }
+    salida += '\t';
     salida += Rasgos(rejilla.Estado(fila)).Palabra;
-    salida += "\n";
+    salida += '\n';
   }
   salida += TextoTotal(lista->NumAvisos()) + "\n";
   return salida;

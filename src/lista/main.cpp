@@ -27,6 +27,7 @@ namespace {
 
 constexpr std::string_view Uso =
     "Uso: ostrel-lista [--hoy AAAA-MM-DD] [--ics | --si-hay-avisos] [FICHERO]\n"
+    "     ostrel-lista --fichero-datos [FICHERO]\n"
     "     ostrel-lista --version | --help\n"
     "\n"
     "Muestra los avisos del fichero de datos FICHERO tal como los enseña la ventana en el día\n"
@@ -41,11 +42,12 @@ constexpr std::string_view Uso =
     "                    de antelación, si alguno pasó su plazo sin que Ostrel lo mostrara\n"
     "                    o si el fichero no se puede leer (para que Ostrel lo diga), con 1\n"
     "                    si no\n"
+    "  --fichero-datos   escribe la ruta del fichero de datos, sin leerlo, y nada más\n"
     "  --version         escribe la versión\n"
     "\n"
     "El fichero solo se lee: nunca se abre para escribir.\n";
 
-enum class TSalida { Listado, Ics, SiHayAvisos };
+enum class TSalida { Listado, Ics, SiHayAvisos, FicheroDatos };
 
 std::string Utf8(const std::filesystem::path& ruta) {
   const std::u8string texto = ruta.u8string();
@@ -131,9 +133,13 @@ int main(int argc, char** argv) {
       if (!hoy)
         return UsoIncorrecto("--hoy " + std::string(argv[i]) +
                              ": no es una fecha AAAA-MM-DD que exista");
-    } else if (argumento == "--ics" || argumento == "--si-hay-avisos") {
-      if (salida) return UsoIncorrecto("--ics y --si-hay-avisos no van juntas ni repetidas");
-      salida = argumento == "--ics" ? TSalida::Ics : TSalida::SiHayAvisos;
+    } else if (argumento == "--ics" || argumento == "--si-hay-avisos" ||
+               argumento == "--fichero-datos") {
+      if (salida)
+        return UsoIncorrecto("--ics, --si-hay-avisos y --fichero-datos no van juntas ni repetidas");
+      salida = argumento == "--ics"             ? TSalida::Ics
+               : argumento == "--si-hay-avisos" ? TSalida::SiHayAvisos
+                                                : TSalida::FicheroDatos;
     } else if (argumento.starts_with("-") && argumento != "-") {
       return UsoIncorrecto("opción desconocida: " + std::string(argumento));
     } else {
@@ -147,6 +153,11 @@ int main(int argc, char** argv) {
     // The one Ostrel beside this tool uses: the same rule as the program's own.
     fichero = ostrel::RutaDatos(RutaDelEjecutable(argv[0]).parent_path() / "Ostrel");
     if (modo == TSalida::Listado) std::cerr << ostrel::TextoFicheroEnUso(*fichero) << "\n";
+  }
+  if (modo == TSalida::FicheroDatos) {
+    // For scripts: the path alone, whether or not the file is there yet.
+    std::cout << Utf8(*fichero) << "\n";
+    return 0;
   }
   const ostrel::TFecha dia = hoy ? *hoy : ostrel::HoyLocal();
   if (modo == TSalida::SiHayAvisos && (propio || !NoExiste(*fichero)))
@@ -165,6 +176,7 @@ int main(int argc, char** argv) {
         std::cout << ostrel::ListadoAvisos(*fichero, dia);
         return 0;
       case TSalida::SiHayAvisos:
+      case TSalida::FicheroDatos:
         break;  // answered above
       case TSalida::Ics: {
         const auto lista = ostrel::AbreLista(*fichero, dia);

@@ -3,7 +3,8 @@
 # Windows build's packages (those are scripts/probar.sh's, which installs both), and enough to
 # build the program as scripts/ostrel.sh does (the instalar preset): the compiler, the build tool,
 # every library the program links and every header folder it compiles with belong to a package
-# on the program's list or to one that list pulls in.
+# on the program's list or to one that list pulls in. A user who is not root, where there is no
+# sudo (a Debian installed with a root password), is told to run it as root.
 # Usage: prueba_dependencias.sh <source folder>
 set -uo pipefail
 fuentes=$1
@@ -29,6 +30,22 @@ done
 while read -r paquete; do
   grep -qxF "$paquete" <<<"$todo" || fallo "dependencias.sh --pruebas no instala $paquete"
 done <<<"$programa"
+
+# A package missing, as a user with no sudo on the PATH: told to do it as root, a failure but
+# not a missing command's.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  mkdir "$raiz/bin"
+  for herramienta in bash env id grep; do ln -s "$(command -v "$herramienta")" "$raiz/bin/$herramienta"; done
+  printf '#!/bin/sh\n# every package missing\nexit 1\n' >"$raiz/bin/dpkg-query"
+  chmod 755 "$raiz" "$raiz/bin/dpkg-query"
+  dicho=$(setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH="$raiz/bin" \
+    "$raiz/bin/bash" "$fuentes/scripts/dependencias.sh" 2>&1)
+  codigo=$?
+  [ "$codigo" -ne 0 ] && [ "$codigo" -ne 127 ] ||
+    fallo "sin root ni sudo y con un paquete que falta, dependencias.sh terminó con $codigo: $dicho"
+  grep -q "como root" <<<"$dicho" || fallo "sin root ni sudo, dependencias.sh no dice que se haga como root: $dicho"
+  ! grep -qi "not found" <<<"$dicho" || fallo "sin root ni sudo, dependencias.sh llamó a lo que no hay: $dicho"
+fi
 
 # What the program's list pulls in.
 # shellcheck disable=SC2086

@@ -33,9 +33,11 @@ for caso in "${casos[@]}"; do
     grep -v -e "^$prefijo/" -e "^$esperado/$id.desktop\$")
   [ -z "$fuera" ] || fallo "instalado en $prefijo, escribió fuera: $fuera"
   # The list the install keeps names the files as installed, without DESTDIR.
-  lista=$destino$prefijo/share/ostrel/instalados
+  lista=$destino$prefijo/share/ostrel-instalacion/instalados
   grep -qxF "$esperado/$id.desktop" "$lista" ||
     fallo "la lista de $prefijo no nombra la entrada de inicio: $(cat "$lista")"
   ! grep -qF "$destino" "$lista" || fallo "la lista de $prefijo nombra DESTDIR"
+  # share/ostrel is the data folder of a user whose prefix is ~/.local: not the install's.
+  [ ! -e "$destino$prefijo/share/ostrel" ] || fallo "instalado en $prefijo, hizo $prefijo/share/ostrel"
 done
 echo "ok"

@@ -3,7 +3,10 @@
 # user's ~/.local) and its removal (scripts/ostrel.sh --quitar). The files are valid and name the
 # installed programs; the login entry starts the program only when a notice is due, and keeps
 # what the user set in it; the notices live in the user's data folder, not in the build, and
-# stay when Ostrel is removed; the removal takes exactly what the install put down.
+# stay when Ostrel is removed, in a folder the install never makes (it is the user's alone); the
+# removal takes exactly what the install put down, and the folders it made when nothing else is
+# in them, and names what it keeps. An install of the older version, whose list lay in the data
+# folder, is removed, and installed over, as well.
 # Usage: prueba_instalacion.sh <build folder> <comprueba_instalacion.sh> <scripts folder>
 set -uo pipefail
 OSTREL_BUILD=$1
@@ -22,6 +25,9 @@ mkdir -p "$inicio" "$HOME/.local/share/applications" "$HOME/.local/share/metainf
   "$HOME/.local/share/icons/hicolor/48x48/apps"
 printf '[Desktop Entry]\nType=Application\nName=Ostrel\nExec=/antes/Ostrel\n' | tee "${viejos[@]}" >/dev/null
 echo "Hidden=true" >>"$inicio/ostrel.desktop"
+# The folders there before the install, which its removal must leave.
+carpetas() { find "$HOME" -type d | LC_ALL=C sort; }
+antes=$(carpetas)
 
 "$instala" "$OSTREL_BUILD" "$HOME/.local" >"$raiz/instalacion.log" 2>&1 ||
   { cat "$raiz/instalacion.log"; fallo "la instalación falló"; }
@@ -38,7 +44,11 @@ datos=$HOME/.local/share/ostrel/Ostrel.DAT
 salida=$(en_el_dia "$HOME/.local/bin/ostrel-lista" 2>"$raiz/error") || fallo "sin fichero de datos aún, ostrel-lista dio error: $(cat "$raiz/error")"
 [ "$salida" = "TOTAL: 0 avisos." ] || fallo "sin fichero de datos aún, ostrel-lista no dio la lista vacía: $salida"
 grep -qF "$datos" "$raiz/error" || fallo "ostrel-lista no nombra $datos: $(cat "$raiz/error")"
-mkdir -p "$(dirname "$datos")"
+[ ! -e "$(dirname "$datos")" ] ||
+  fallo "la instalación hizo la carpeta de los avisos ($(stat -c %a "$(dirname "$datos")")), que es del programa"
+mkdir -p -m 700 "$(dirname "$datos")"
+# A folder the install made that holds something else once it is installed stays.
+echo "#!/bin/sh" >"$HOME/.local/bin/otro-programa"
 
 # Nothing due: the login entry ends and the window never opens.
 fichero_datos "$datos" 1 1 2000 0 "Pasado"
@@ -81,7 +91,8 @@ comprueba_arbol "" "$HOME/.local" "$inicio"
 case "$datos" in "$OSTREL_BUILD"/*) fallo "los avisos están en la carpeta de compilación" ;; esac
 # Removed with one command: everything the install put down goes, the login entry too (a
 # leftover in ~/.config/autostart would hide a system-wide one), and the notices stay.
-instalados=$(cat "$HOME/.local/share/ostrel/instalados") || fallo "la instalación no guardó su lista"
+instalados=$(cat "$HOME/.local/share/ostrel-instalacion/instalados") || fallo "la instalación no guardó su lista"
+mkdir -p "$XDG_CACHE_HOME/ostrel"
 "$instala" --quitar "$HOME/.local" >"$raiz/quitar.log" 2>&1 ||
   { cat "$raiz/quitar.log"; fallo "quitar Ostrel falló"; }
 while IFS= read -r f; do
@@ -91,10 +102,46 @@ done <<<"$instalados"
 [ -s "$datos" ] || fallo "quitar Ostrel se llevó los avisos"
 # (The menu's cache is the desktop's, remade for what is left.)
 quedan=$(find "$HOME/.local" \( -type f -o -type l \) ! -path "$(dirname "$datos")/*" \
-  ! -path "$HOME/.local/share/applications/mimeinfo.cache")
+  ! -path "$HOME/.local/share/applications/mimeinfo.cache" ! -path "$HOME/.local/bin/otro-programa")
 [ -z "$quedan" ] || fallo "tras quitar Ostrel queda más que la carpeta de los avisos: $quedan"
 grep -qF "$datos" "$raiz/quitar.log" || fallo "quitar Ostrel no dice dónde siguen los avisos: $(cat "$raiz/quitar.log")"
+grep -qF "$XDG_CACHE_HOME/ostrel" "$raiz/quitar.log" ||
+  fallo "quitar Ostrel no nombra la caché de letras que deja: $(cat "$raiz/quitar.log")"
+# Of the folders, those there before, the data folder and the one holding another file.
+esperadas=$(printf '%s\n' "$antes" "$(dirname "$datos")" "$HOME/.local" "$HOME/.local/bin" | LC_ALL=C sort -u)
+sobran=$(LC_ALL=C comm -13 <(echo "$esperadas") <(carpetas))
+[ -z "$sobran" ] || fallo "quitar Ostrel dejó carpetas que hizo la instalación: $sobran"
+faltan=$(LC_ALL=C comm -23 <(echo "$esperadas") <(carpetas))
+[ -z "$faltan" ] || fallo "quitar Ostrel se llevó carpetas que no hizo la instalación: $faltan"
 "$instala" --quitar "$HOME/.local" >"$raiz/quitar.log" 2>&1 &&
   fallo "quitar Ostrel donde no está no dio error"
+
+# An install of the older version: its list in the data folder, which it made readable by all.
+como_la_anterior() {
+  local lista=$HOME/.local/share/ostrel-instalacion/instalados anterior=$HOME/.local/share/ostrel/instalados
+  mkdir -p "$(dirname "$anterior")"
+  sed "s|^$lista\$|$anterior|" "$lista" >"$anterior"
+  rm -r "$(dirname "$lista")"
+  chmod 755 "$(dirname "$anterior")"
+}
+for caso in quitar reinstalar; do
+  "$instala" "$OSTREL_BUILD" "$HOME/.local" >"$raiz/instalacion.log" 2>&1 ||
+    { cat "$raiz/instalacion.log"; fallo "la instalación falló"; }
+  como_la_anterior
+  instalados=$(cat "$HOME/.local/share/ostrel/instalados")
+  if [ "$caso" = reinstalar ]; then
+    "$instala" "$OSTREL_BUILD" "$HOME/.local" >"$raiz/instalacion.log" 2>&1 ||
+      { cat "$raiz/instalacion.log"; fallo "instalar sobre la versión anterior falló"; }
+    [ ! -e "$HOME/.local/share/ostrel/instalados" ] || fallo "instalar sobre la versión anterior dejó su lista"
+    [ "$(stat -c %a "$(dirname "$datos")")" = 700 ] ||
+      fallo "instalada sobre la versión anterior, la carpeta de los avisos es $(stat -c %a "$(dirname "$datos")"), no 700"
+  fi
+  "$instala" --quitar "$HOME/.local" >"$raiz/quitar.log" 2>&1 ||
+    { cat "$raiz/quitar.log"; fallo "quitar la versión anterior ($caso) falló"; }
+  while IFS= read -r f; do
+    [ ! -e "$f" ] && [ ! -L "$f" ] || fallo "quitar la versión anterior ($caso) dejó $f"
+  done <<<"$instalados"
+  [ -s "$datos" ] || fallo "quitar la versión anterior ($caso) se llevó los avisos"
+done
 
 echo "ok"

@@ -33,7 +33,8 @@ comprueba_arbol "$raiz/raiz" /usr /etc/xdg/autostart
 extranos=$(cd "$raiz/raiz" && find . -mindepth 1 -maxdepth 1 ! -name usr ! -name etc)
 [ -z "$extranos" ] || fallo "el paquete instala fuera de /usr y /etc: $extranos"
 # dpkg keeps the package's list of files: no list of the install's own in it.
-[ ! -e "$raiz/raiz/usr/share/ostrel/instalados" ] || fallo "el paquete lleva la lista de una instalación"
+lista=$(cd "$raiz/raiz" && find . -name instalados)
+[ -z "$lista" ] || fallo "el paquete lleva la lista de una instalación: $lista"
 
 # The program as unpacked starts and reaches its event loop.
 exec_en_el_dia "$raiz/raiz/usr/bin/Ostrel" >"$raiz/programa.log" 2>&1 &

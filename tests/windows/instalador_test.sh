@@ -4,7 +4,8 @@
 # uninstall entry under HKCU; at login (a new Wine session) the login check ostrel-inicio.exe
 # reads the notices and starts the program, which opens with the alert, only when one is due
 # or one was missed while the computer was off;
-# the uninstaller removes all of that and leaves the data file as it was.
+# the uninstaller removes all of that, leaves the data file as it was and names it (run
+# silently, in a line in %TEMP%).
 # Usage: instalador_test.sh WINE INSTALLER.exe
 . "$(dirname "$0")/wine_aparte.sh" "$1"
 instalador=$2
@@ -103,4 +104,10 @@ done
 ! "$WINE" reg query "$inicio" /v Ostrel >/dev/null 2>&1 || falla "login entry left behind"
 ! "$WINE" reg query "$clave" >/dev/null 2>&1 || falla "uninstall entry left behind"
 cmp "$CARPETA/datos-antes" "$datos" || falla "the data file $datos did not survive the uninstaller"
+nota=$(unix "$(variable TEMP)")/Ostrel-desinstalacion.txt
+[ -s "$nota" ] || falla "the silent uninstaller kept $datos and said so nowhere ($nota)"
+dicho=$(iconv -f UTF-16 -t UTF-8 "$nota" | tr -d '\r')
+guardado="$(variable LOCALAPPDATA)\Programs\Ostrel\Ostrel.DAT"
+grep -qF "siguen en $guardado." <<<"$dicho" ||
+  falla "the uninstaller's word on the notices it kept does not name $guardado: $dicho"
 echo "installed, started, uninstalled; the data file survived"
