@@ -107,7 +107,10 @@ TLecturaEstado LeeEstado(const std::filesystem::path& ruta, std::size_t maximo) 
 
 TEscrituraEstado EscribeEstado(const std::filesystem::path& ruta, const std::string& bytes) {
   const std::filesystem::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : ".";
-  std::string plantilla = (carpeta / ("." + ruta.filename().string() + ".nuevo-XXXXXX")).string();
+  std::string nombre = ".";
+  nombre += ruta.filename().string();
+  nombre += ".nuevo-XXXXXX";
+  std::string plantilla = (carpeta / nombre).string();
   // mkstemp creates it with O_EXCL: never through a link planted at its name.
   TDescriptor nuevo(::mkostemp(plantilla.data(), O_CLOEXEC));
   if (nuevo.Fd() < 0) return Fallo(errno);

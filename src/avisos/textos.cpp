@@ -135,17 +135,21 @@ std::string TextoCopiaNoAplicada(const std::filesystem::path& fichero,
 
 std::string TextoCopiaAjena(const std::filesystem::path& fichero,
                             const std::filesystem::path& copia, const std::string& dueno) {
-  const std::string que =
-      dueno.empty() ? "no es un fichero normal"
-                    : "es del usuario " + dueno +
-                          ", que no puede escribir el fichero de datos (o la pueden cambiar otros "
-                          "que no pueden)";
-  return UneMensaje("\"" + Utf8(copia) +
-                        "\" lleva el nombre de la copia de seguridad del fichero "
-                        "de datos \"" +
-                        Utf8(fichero) + "\", pero " + que +
-                        ": no se ha leído ni aplicado, y el fichero se abre tal como está.",
-                    "No se volverá a avisar de ella.");
+  // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on "literal" + a temporary.
+  std::string que = "no es un fichero normal";
+  if (!dueno.empty()) {
+    que = "es del usuario ";
+    que += dueno;
+    que += ", que no puede escribir el fichero de datos (o la pueden cambiar otros que no pueden)";
+  }
+  std::string texto = "\"";
+  texto += Utf8(copia);
+  texto += "\" lleva el nombre de la copia de seguridad del fichero de datos \"";
+  texto += Utf8(fichero);
+  texto += "\", pero ";
+  texto += que;
+  texto += ": no se ha leído ni aplicado, y el fichero se abre tal como está.";
+  return UneMensaje(texto, "No se volverá a avisar de ella.");
 }
 
 std::string TextoCambiadoFuera(const std::filesystem::path& fichero) {
