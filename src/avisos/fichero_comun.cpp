@@ -135,4 +135,8 @@ std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta) {
   return FicherosDe(ruta).CopiaEnCarpetaUsuario();
 }
 
+std::filesystem::path RutaRecuperacion(const std::filesystem::path& ruta) {
+  return FicherosDe(ruta).Recuperacion();
+}
+
 }  // namespace ostrel

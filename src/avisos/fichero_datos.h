@@ -103,6 +103,9 @@ std::filesystem::path RutaCopiaEstropeada(const std::filesystem::path& ruta,
 // could not be removed (another user's, in a folder where only he may remove it).
 std::filesystem::path RutaCopiasVistas(const std::filesystem::path& ruta);
 
+// Where the changes not saved yet to the list at ruta are kept, beside its lock (recuperacion.h).
+std::filesystem::path RutaRecuperacion(const std::filesystem::path& ruta);
+
 // Test seam: called before each step of a save; a non-zero result fails that step with that
 // operating-system error code.
 enum class TPasoGuardado {

@@ -407,6 +407,12 @@ std::string DuenoNoConfiable(const TFichero& copia, const TFichero& datos) {
   return NombreUsuario(c.st_uid);
 }
 
+bool SoloDeEsteUsuario(const TFichero& fichero) {
+  struct stat datos {};
+  return ::fstat(Fd(fichero), &datos) == 0 && datos.st_uid == ::geteuid() &&
+         (datos.st_mode & 022) == 0 && datos.st_nlink == 1;
+}
+
 std::string MarcaDe(const TFichero& copia) {
   struct stat c {};
   if (::fstat(Fd(copia), &c) != 0) return {};

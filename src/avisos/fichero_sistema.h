@@ -118,6 +118,9 @@ bool Identidad(const TFichero& fichero, TIdentidadFichero& identidad);
 // have written the data file itself, and nobody who could not may have changed it since (its
 // mode, its links). Empty when it can; otherwise who wrote it, for the user.
 std::string DuenoNoConfiable(const TFichero& copia, const TFichero& datos);
+// Whether the file is this user's own and nobody else may change it: what only this user's
+// runs can have written (on Windows, whatever the folder lets us read).
+bool SoloDeEsteUsuario(const TFichero& fichero);
 // What tells this very copy from any other later put at its name, as text.
 std::string MarcaDe(const TFichero& copia);
 // Whether another user may write the data file: a copy of its save that only this user can

@@ -366,6 +366,9 @@ std::string DuenoNoConfiable(const TFichero& copia, const TFichero& datos) {
   return nombre;
 }
 
+// The per-user folder is the user's; beside a portable list, the name carries the user.
+bool SoloDeEsteUsuario(const TFichero&) { return true; }
+
 std::string MarcaDe(const TFichero& copia) {
   BY_HANDLE_FILE_INFORMATION datos{};
   if (!::GetFileInformationByHandle(Asa(copia), &datos)) return {};

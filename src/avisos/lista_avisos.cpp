@@ -1,12 +1,14 @@
 #include "lista_avisos.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <utility>
 
 #include "anade_fila.h"
 #include "aviso_nuevo.h"
 #include "errores.h"
+#include "recuperacion.h"
 #include "ruta_datos.h"
 #include "textos.h"
 #include "ultimo_juicio.h"
@@ -60,6 +62,8 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   TApertura apertura;
   FApuntaJuicio = false;
   FPorApuntar.reset();
+  FApuntaCambios = false;
+  FRecuperable.reset();
   const bool paraElUsuario = modo == TModoLectura::Escritura;
   FBloqueo = TCerrojoDatos::TQuien::Nadie;
   FSinCarpeta = false;
@@ -102,8 +106,11 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   apertura.MotivoApartada = FAvisos->Reparacion().Motivo;
   apertura.CopiaAjena = FAvisos->Reparacion().Ajena;
   apertura.DuenoCopiaAjena = FAvisos->Reparacion().DuenoAjena;
-    apertura.FechaIlegible = !FilasIlegibles().empty();
+  apertura.FechaIlegible = !FilasIlegibles().empty();
   apertura.EnLimite = CuentaEnLimite();
+  // Another copy's list, another user's or machine's, is only looked at: nothing to keep.
+  FApuntaCambios = paraElUsuario && FBloqueo == TCerrojoDatos::TQuien::Nadie;
+  if (FApuntaCambios) BuscaRecuperable(apertura);
   return apertura;
 }
 
@@ -139,6 +146,7 @@ TNegativa TListaAvisos::Inserta(TAviso aviso) {
     throw;
   }
   FAvisos->Anade(aviso);
+  ApuntaCambios();
   return TNegativa::Ninguna;
 }
 
@@ -152,6 +160,7 @@ TNegativa TListaAvisos::Borra(int r) {
   if (const TNegativa negativa = PuedeBorrar(r); negativa != TNegativa::Ninguna) return negativa;
   FAvisos->Borra(static_cast<std::uint16_t>(r));
   BorraFila(FRejilla, r);
+  ApuntaCambios();
   return TNegativa::Ninguna;
 }
 
@@ -184,7 +193,50 @@ TNegativa TListaAvisos::Modifica(int r, TAviso aviso) {
     FRejilla.SetMarca(col, r, juzgada.Marca(col, 1));
   }
   FRejilla.SetEstado(r, juzgada.Estado(1));
+  ApuntaCambios();
   return TNegativa::Ninguna;
+}
+
+// A recovery the store cannot hold is left where it is, for a build that can.
+void TListaAvisos::BuscaRecuperable(TApertura& apertura) {
+  std::optional<TRecuperacion> recuperacion = LeeRecuperacion(FFicheroDatos);
+  if (!recuperacion || recuperacion->Avisos.size() > FCapacidad) return;
+  const std::vector<TAviso>& avisos = recuperacion->Avisos;
+  // The file already holds those very notices: the save got there, the removal did not.
+  bool iguales = avisos.size() == FAvisos->NumAvisos();
+  for (std::size_t i = 0; iguales && i < avisos.size(); ++i)
+    iguales = std::memcmp(&avisos[i], &FAvisos->Aviso(static_cast<std::uint16_t>(i + 1)),
+                          sizeof(TAviso)) == 0;
+  if (iguales) {
+    BorraRecuperacion(FFicheroDatos);
+    return;
+  }
+  FRecuperable = std::move(*recuperacion);
+  apertura.Recuperable = static_cast<std::uint16_t>(FRecuperable->Avisos.size());
+}
+
+void TListaAvisos::Recupera() {
+  if (!FRecuperable) return;
+  const TRejilla::TCambioEnBloque enBloque(FRejilla);
+  FAvisos->Recupera(FRecuperable->Avisos.data(),
+                    static_cast<std::uint16_t>(FRecuperable->Avisos.size()), FRecuperable->Base);
+  FRecuperable.reset();
+  PreparaRejilla();
+  ConstruyeFilas(FReloj());
+}
+
+void TListaAvisos::OlvidaCambios() {
+  FRecuperable.reset();
+  if (FApuntaCambios) BorraRecuperacion(FFicheroDatos);
+}
+
+// Kept before the window goes on: whatever ends the program next, the change is on disk.
+void TListaAvisos::ApuntaCambios() {
+  if (!FApuntaCambios) return;
+  TRecuperacion recuperacion{IdentidadFichero(FFicheroDatos), FAvisos->Huella(), {}};
+  for (std::uint16_t i = 1; i <= FAvisos->NumAvisos(); ++i)
+    recuperacion.Avisos.push_back(FAvisos->Aviso(i));
+  ApuntaRecuperacion(FFicheroDatos, recuperacion);
 }
 
 void TListaAvisos::Guarda() {
@@ -196,6 +248,7 @@ void TListaAvisos::Guarda() {
   if (!FAvisos->GuardadoBloqueado()) PreparaCarpetaDatos(FFicheroDatos);
   FAvisos->Guarda(FFicheroDatos);
   FCerrojo.Renueva();
+  OlvidaCambios();
 }
 
 bool TListaAvisos::CambiadoFuera() const {

@@ -15,6 +15,7 @@
 #include "fichero_datos.h"
 #include "obj_avisos.h"
 #include "perdidos.h"
+#include "recuperacion.h"
 #include "rejilla.h"
 #include "reloj.h"
 
@@ -49,6 +50,9 @@ struct TApertura {
   // Something at a copy's name that none of the file's users wrote: never applied nor read.
   std::filesystem::path CopiaAjena;
   std::string DuenoCopiaAjena;  // who wrote it; empty when it is no file at all
+  // Changes a run of this user left unsaved (it was killed, the display went away, the power
+  // failed): how many notices that list holds. Offered with Recupera, refused with OlvidaCambios.
+  std::optional<std::uint16_t> Recuperable;
 };
 
 // What judging the list against a new day found.
@@ -90,6 +94,12 @@ class TListaAvisos {
   // included. A date that cannot be read throws TErrorFecha with nothing changed.
   TNegativa Modifica(int r, TAviso aviso);
 
+  // The list becomes what the unsaved changes Abre found left it, rows judged against today;
+  // a save still checks the data file is what those changes were made over.
+  void Recupera();
+  // The changes not saved are thrown away for good: nothing will offer them again.
+  void OlvidaCambios();
+
   bool NecesitaGuardar() const { return FAvisos->Modificado(); }
   // Writes the store over the data file; throws the core's errors, the list unchanged.
   void Guarda();
@@ -128,6 +138,8 @@ class TListaAvisos {
   void ConstruyeFilas(TFecha hoy);
   TPerdidos BuscaPerdidos(std::optional<TFecha> juzgado, TFecha hoy) const;
   TNegativa NegativaPorBloqueo() const;
+  void ApuntaCambios();
+  void BuscaRecuperable(TApertura& apertura);
 
   TReloj FReloj;
   std::uint16_t FCapacidad;
@@ -141,6 +153,9 @@ class TListaAvisos {
   bool FApuntaJuicio = false;         // opened for the user: the days it judges are kept
   std::optional<TFecha> FPorApuntar;  // judged, not yet seen by the user
   bool FSinJuicioDicho = false;       // told that the day cannot be kept
+  // Owned and opened for the user: each accepted change is kept on disk until it is saved.
+  bool FApuntaCambios = false;
+  std::optional<TRecuperacion> FRecuperable;  // what Abre found left unsaved, until decided
 };
 
 }  // namespace ostrel

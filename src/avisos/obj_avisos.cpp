@@ -47,6 +47,13 @@ void TObjAvisos::Anade(const TAviso& aviso) {
   FModificado = true;
 }
 
+void TObjAvisos::Recupera(const TAviso* avisos, std::uint16_t n, const THuella& base) {
+  Inicializa(FCapacidad);
+  for (std::uint16_t i = 0; i < n && i < FCapacidad; ++i) Aviso(++FNumAvisos) = avisos[i];
+  FHuella = base;
+  FModificado = true;
+}
+
 void TObjAvisos::Reemplaza(std::uint16_t i, const TAviso& aviso) {
   if (i < 1 || i > FNumAvisos) return;
   Aviso(i) = aviso;

@@ -26,6 +26,10 @@ class TObjAvisos {
   // Puts a copy in slot i (1..NumAvisos) in place of what it held.
   void Reemplaza(std::uint16_t i, const TAviso& aviso);
 
+  // Takes the n notices of changes a run left unsaved over the data file as `base` was: the
+  // store holds them, modified, and a save checks the file against that state.
+  void Recupera(const TAviso* avisos, std::uint16_t n, const THuella& base);
+
   bool Modificado() const { return FModificado; }
   std::uint16_t NumAvisos() const { return FNumAvisos; }
   std::uint16_t Capacidad() const { return FCapacidad; }

@@ -96,6 +96,14 @@ std::string TextoGuardadoCompletado(const std::filesystem::path& fichero) {
          "entero.";
 }
 
+std::string TextoRecuperar(const std::filesystem::path& fichero, std::uint16_t avisos) {
+  return UneMensaje(
+      "La última vez Ostrel terminó sin guardar los cambios hechos en la lista de "
+      "avisos del fichero de datos \"" +
+          Utf8(fichero) + "\"; con ellos la lista tiene " + std::to_string(avisos) + " avisos.",
+      "¿Recuperar esos cambios? Si responde No, se pierden para siempre.");
+}
+
 std::string TextoNoCargado(const std::filesystem::path& fichero) {
   return "El fichero de datos \"" + Utf8(fichero) +
          "\" no se ha cargado, como se dijo al abrir Ostrel, y no se escribirá sobre él: aquí "

@@ -92,6 +92,8 @@ std::string TextoCopiaNoAplicada(const std::filesystem::path& fichero,
 // is no file at all).
 std::string TextoCopiaAjena(const std::filesystem::path& fichero,
                             const std::filesystem::path& copia, const std::string& dueno);
+// The last run ended before its accepted changes were saved: keep them (the default)?
+std::string TextoRecuperar(const std::filesystem::path& fichero, std::uint16_t avisos);
 
 // A change asked of a list whose data file was not loaded (unreadable, or refused).
 std::string TextoNoCargado(const std::filesystem::path& fichero);

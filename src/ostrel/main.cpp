@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
 #ifdef OSTREL_VENTANA_UNICA
   ventanaUnica.PonVentana(&frmPrgOstrel);
 #endif
+  frmPrgOstrel.AtiendeFinDeSesion();
   frmPrgOstrel.show();
   return QApplication::exec();
 }

@@ -89,9 +89,16 @@ struct GuardadoEnSitio : ::testing::Test {
                              std::optional<prueba::TFalla> falla = std::nullopt) const {
     return prueba::Ejecuta(Orden(std::move(pasos), std::move(falla)));
   }
+  // The changes an earlier run left unsaved, kept in the user's folder: each run starts
+  // without them, so that it makes the same calls as the one that counted them.
+  void SinRecuperacion() const {
+    std::error_code ignorado;
+    fs::remove(ostrel::RutaRecuperacion(fichero), ignorado);
+  }
   // The save of the new notice (or of those steps), killed at that call.
   void GuardaYMuere(const std::string& llamada, long vez, const std::string& ruta,
                     std::vector<std::string> pasos = {"inserta:nuevo", "guarda"}) const {
+    SinRecuperacion();
     const auto resultado = Ejecuta(std::move(pasos), prueba::TFalla{llamada, "", vez, ruta, true});
     ASSERT_FALSE(resultado.Plazo);
     ASSERT_EQ(resultado.Senal, SIGKILL) << resultado.Salida << resultado.Errores;
@@ -99,6 +106,7 @@ struct GuardadoEnSitio : ::testing::Test {
   // How many times the in-place save makes that call on paths under `ruta`.
   long Cuenta(const std::string& llamada, const std::string& ruta,
               std::vector<std::string> pasos = {"inserta:nuevo", "guarda"}) const {
+    SinRecuperacion();
     auto orden = Orden(std::move(pasos));
     orden.Entorno.push_back({"LD_PRELOAD", prueba::BibliotecaFalla().string()});
     orden.Entorno.push_back({"OSTREL_FALLA_LLAMADA", llamada});
@@ -116,6 +124,8 @@ struct GuardadoEnSitio : ::testing::Test {
     std::vector<std::string> restos;
     for (const auto& e : fs::directory_iterator(carpeta.Ruta())) {
       const std::string nombre = e.path().filename().string();
+      // The changes of a killed run wait for the user in their recovery: not a save's remains.
+      if (e.path() == ostrel::RutaRecuperacion(fichero)) continue;
       if (nombre.rfind("Ostrel.DAT.", 0) == 0 || nombre.rfind(".Ostrel.DAT", 0) == 0)
         restos.push_back(nombre);
     }
@@ -157,6 +167,7 @@ TEST_F(GuardadoEnSitio, ARepairKilledAtAnyOfItsCallsIsCompletedByTheNextStart) {
   ASSERT_TRUE(fs::exists(copia));
   const std::string bytesCopia = prueba::LeeBytes(copia);
   const auto repon = [&] {
+    SinRecuperacion();
     prueba::EscribeBytes(fichero, viejo);
     prueba::EscribeBytes(copia, bytesCopia);
   };

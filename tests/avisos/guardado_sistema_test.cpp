@@ -384,7 +384,9 @@ TEST_F(GuardadoSistema, OnARealExfatTheSaveWorksAndAFailedFolderFlushSaysTheTrut
       << resultado.Salida;
   EXPECT_NE(resultado.Salida.find("cambiado=0"), std::string::npos) << resultado.Salida;
   EXPECT_NE(resultado.Salida.find("pendiente=0"), std::string::npos) << resultado.Salida;
-  EXPECT_EQ(Entradas(exfat.Carpeta()), 1u);
+  // Beside it, only the recovery of the change whose arrival on the disk is in doubt.
+  EXPECT_EQ(Entradas(exfat.Carpeta()), 2u);
+  EXPECT_TRUE(fs::exists(ostrel::RutaRecuperacion(datos)));
 }
 
 // A file with a second hard link is saved in place, after a safety copy. Without a usable

@@ -170,3 +170,11 @@ void TProgramaOstrel::Mata() {
 }
 
 }  // namespace ostrel::x11
+
+namespace ostrel::x11 {
+
+void TProgramaOstrel::Senal(int senal) {
+  if (FPid > 0) ::kill(FPid, senal);
+}
+
+}  // namespace ostrel::x11

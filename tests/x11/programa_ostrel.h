@@ -46,6 +46,8 @@ class TProgramaOstrel {
   bool Vivo();
   // Ends it as a crash would: no clean-up of its own.
   void Mata();
+  // Sends it a signal, as a logout (SIGTERM) or a closed terminal (SIGHUP) does.
+  void Senal(int senal);
 
  private:
   std::vector<std::string> Entorno(const std::string& pantalla, const std::string& casa,

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -43,6 +45,16 @@ TServidorX::~TServidorX() {
   if (FConexion) XCloseDisplay(FConexion);
   Termina(FGestor);
   Termina(FXvfb);
+}
+
+void TServidorX::Cae() {
+  if (FConexion) XCloseDisplay(FConexion);
+  FConexion = nullptr;
+  if (FXvfb > 0) {
+    kill(FXvfb, SIGKILL);
+    waitpid(FXvfb, nullptr, 0);
+  }
+  FXvfb = -1;
 }
 
 void TServidorX::ArrancaXvfb(int ancho, int alto, const std::filesystem::path& carpeta) {

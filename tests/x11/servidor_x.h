@@ -22,6 +22,9 @@ class TServidorX {
   const std::string& Nombre() const { return FNombre; }  // ":N"
   Display* Conexion() const { return FConexion; }
   bool ConGestor() const { return FGestor > 0; }
+  // The server goes away as a crashed desktop's does (SIGKILL), its clients cut off; the case's
+  // own connection is closed first.
+  void Cae();
 
  private:
   void ArrancaXvfb(int ancho, int alto, const std::filesystem::path& carpeta);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTimer>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "ventanas/comun/mensaje.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
+#include "ventanas/comun/senales_fin.h"
 
 namespace ostrel {
 
@@ -116,6 +118,7 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
     MuestraCajaError(apertura.Error);
     return;
   }
+  if (apertura.Recuperable) OfreceRecuperacion(*apertura.Recuperable);
   MuestraTotal();
   // Told once, after every row and the total are in place.
   if (apertura.FechaIlegible) MuestraCajaError(TextoErrorFecha);
@@ -132,6 +135,43 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
   if (apertura.OtraCopia) Mensaje(TextoOtraCopiaAbierta(FLista.FicheroDatos()));
   if (apertura.OtroPrograma)
     Mensaje(TextoOtroProgramaBloquea(FLista.FicheroDatos(), apertura.ProgramaQueBloquea));
+}
+
+// Changes a run left unsaved: keeping them is the default, Esc included; No forgets them.
+void TfrmPrgOstrel::OfreceRecuperacion(std::uint16_t avisos) {
+  TCaja caja;
+  caja.Icono = QMessageBox::Question;
+  caja.Texto = TextoRecuperar(FLista.FicheroDatos(), avisos);
+  caja.Botones = {TBotonCaja::De(QMessageBox::Yes), TBotonCaja::De(QMessageBox::No)};
+  caja.PorDefecto = caja.Escape = 0;
+  caja.Propietario = this;
+  if (MuestraCaja(caja) == 0)
+    FLista.Recupera();
+  else
+    FLista.OlvidaCambios();
+}
+
+void TfrmPrgOstrel::AtiendeFinDeSesion() {
+  // Asked before the session may end (WM_QUERYENDSESSION, the X11 session's save): saved now.
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          [this](QSessionManager&) { GuardaSinPreguntar(); });
+  // The session ends (WM_ENDSESSION): the windows close with nobody there to answer.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { FSesionTerminada = true; });
+  AlPedirFin(this, [this] {
+    GuardaSinPreguntar();
+    FSesionTerminada = true;
+    QCoreApplication::exit(0);
+  });
+}
+
+// As "Terminar" saves, but nobody is asked: a data file changed by another program is not
+// written over, and an error is not shown. Either way the changes stay in their recovery for
+// the next start to offer.
+void TfrmPrgOstrel::GuardaSinPreguntar() {
+  try {
+    if (FLista.NecesitaGuardar() && !FLista.CambiadoFuera()) FLista.Guarda();
+  } catch (...) {
+  }
 }
 
 void TfrmPrgOstrel::MuestraTotal() {
@@ -216,7 +256,8 @@ void TfrmPrgOstrel::CompruebaNuevoDia() {
 void TfrmPrgOstrel::closeEvent(QCloseEvent* evento) {
   evento->ignore();
   Protege([&] {
-    if (FTerminando || !FLista.NecesitaGuardar() || PreguntaGuardar()) evento->accept();
+    if (FTerminando || FSesionTerminada || !FLista.NecesitaGuardar() || PreguntaGuardar())
+      evento->accept();
   });
 }
 
@@ -235,6 +276,7 @@ bool TfrmPrgOstrel::PreguntaGuardar() {
     case 0:
       return Guarda();
     case 1:
+      FLista.OlvidaCambios();
       return true;
     default:
       return false;
@@ -255,7 +297,10 @@ bool TfrmPrgOstrel::Guarda() {
     caja.PorDefecto = caja.Escape = Cancelar;
     caja.Propietario = this;
     const std::size_t respuesta = MuestraCaja(caja);
-    if (respuesta == Conservar) return true;
+    if (respuesta == Conservar) {
+      FLista.OlvidaCambios();
+      return true;
+    }
     if (respuesta != Sobrescribir) return false;
   }
   FLista.Guarda();

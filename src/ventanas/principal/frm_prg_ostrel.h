@@ -37,6 +37,9 @@ class TfrmPrgOstrel : public QWidget {
   const TRejilla& Rejilla() const { return FLista.Rejilla(); }  // what gridAvisos paints
   void MuestraTotal();                                          // "TOTAL: n avisos." from the store
   std::uint16_t CuentaEnLimite() const;                         // rows marked MarcaEnLimite
+  // The session ending (logoff, shutdown) or the system asking the program to end: the list is
+  // saved as "Terminar" saves it, and no box is shown that nobody could answer.
+  void AtiendeFinDeSesion();
 
  public slots:
   void btnInsertarClick();
@@ -73,11 +76,14 @@ class TfrmPrgOstrel : public QWidget {
   bool PreguntaGuardar();
   bool Guarda();
   void MuestraNegativa(TNegativa negativa);
+  void OfreceRecuperacion(std::uint16_t avisos);
+  void GuardaSinPreguntar();
 
   TListaAvisos FLista;
-  bool FAlertaPedida = false;  // the due alert belongs to the first paint only
-  TPerdidos FPerdidos;         // missed since the list was last judged: told once, after it
-  bool FTerminando = false;    // "Terminar" closes without asking
+  bool FAlertaPedida = false;     // the due alert belongs to the first paint only
+  TPerdidos FPerdidos;            // missed since the list was last judged: told once, after it
+  bool FTerminando = false;       // "Terminar" closes without asking
+  bool FSesionTerminada = false;  // the session or the system ends the program: no questions
 };
 
 }  // namespace ostrel

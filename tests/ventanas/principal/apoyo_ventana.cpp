@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "avisos/obj_avisos.h"
+#include "avisos/recuperacion.h"
 #include "controles.h"
 #include "espera.h"
 #include "modal.h"
@@ -135,6 +136,9 @@ QString TPruebaVentanaAbierta::AbreCon(const std::vector<ostrel::TAviso>& avisos
                                        ostrel::TReloj reloj, bool alerta) {
   carpeta.Escribe(avisos);
   antes = carpeta.Bytes();
+  // A window a case ended without saving left its changes to recover, as a crash would: a
+  // list written anew starts without them.
+  ostrel::BorraRecuperacion(carpeta.Datos());
   ventana = Abre(carpeta, std::move(reloj));
   return Muestra(*ventana, alerta);
 }

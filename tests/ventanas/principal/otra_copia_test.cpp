@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "apoyo_ventana.h"
+#include "avisos/recuperacion.h"
 #include "avisos/textos.h"
 #include "controles.h"
 #include "modal.h"
@@ -98,6 +99,7 @@ TEST_F(OtraCopia, TerminarAsksWhenTheFileChangedBehindItsBack) {
     carpeta.Escribe(
         {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(1, 7, 2024, 5, false, 0, 0, "Julio")});
     ventana.reset();
+    ostrel::BorraRecuperacion(carpeta.Datos());  // the last case's changes, never decided
     ventana = Abre(carpeta);
     Muestra(*ventana);
     ASSERT_EQ(ventana->Lista().Borra(1), ostrel::TNegativa::Ninguna);

@@ -9,6 +9,7 @@
 
 #include "apoyo_ventana.h"
 #include "avisos/obj_avisos.h"
+#include "avisos/recuperacion.h"
 #include "avisos/textos.h"
 #include "controles.h"
 #include "modal.h"
@@ -110,7 +111,8 @@ TEST_F(Terminar, CloseBoxWithChangesAsksAndFollowsTheAnswer) {
     SCOPED_TRACE(caso.respuesta);
     carpeta.Escribe(
         {Aviso(20, 6, 2024, 5, false, 0, 0, "Lejos"), Aviso(6, 3, 2024, 0, true, 1, 1, "Semanal")});
-    ventana.reset();  // one window at a time owns the list
+    ventana.reset();                             // one window at a time owns the list
+    ostrel::BorraRecuperacion(carpeta.Datos());  // the last case's changes, never decided
     ventana = Abre(carpeta);
     Muestra(*ventana);
     Cambia();
