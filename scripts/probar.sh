@@ -102,7 +102,10 @@ fuzz() {
       -artifact_prefix="$artefactos/" build/fuzz/corpus-ultimo-juicio fuzz/semillas-ultimo-juicio &&
     mkdir -p build/fuzz/corpus-copia &&
     build/fuzz/fuzz/fuzz_copia_seguridad -max_total_time=30 -max_len=80000 -print_final_stats=1 \
-      -artifact_prefix="$artefactos/" build/fuzz/corpus-copia
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-copia &&
+    mkdir -p build/fuzz/corpus-recuperacion &&
+    build/fuzz/fuzz/fuzz_recuperacion -max_total_time=30 -max_len=80000 -print_final_stats=1 \
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-recuperacion fuzz/semillas-recuperacion
 }
 
 # Every source laid out as .clang-format says.
