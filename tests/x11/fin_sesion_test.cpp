@@ -114,6 +114,19 @@ TEST_F(FinSesion, SighupSavesAsTerminarDoes) {
   EXPECT_FALSE(HayRecuperacion());
 }
 
+// A dialog left open when the signal comes: what was accepted before it is saved, what was
+// typed into it was never accepted.
+TEST_F(FinSesion, SigtermWithTheDialogOpenSavesWhatWasAccepted) {
+  CuatroCambios();
+  FPantalla->Clic(En(FPrincipal, BotonInsertar));
+  const TVentana dialogo = Espera(TituloDialogo);
+  FPantalla->Clic(En(dialogo, QPoint(200, 282)));  // the text field
+  FPantalla->Escribe("Sin aceptar");
+  FPrograma->Senal(SIGTERM);
+  EsperaFinDelPrograma();
+  EXPECT_EQ(Datos(), Cambiada);
+}
+
 // Nothing runs when the display or the process is killed: the next start offers the changes.
 TEST_F(FinSesion, XServerGoneTheNextStartRecovers) {
   CuatroCambios();
