@@ -69,10 +69,12 @@ fs::path TFicherosLista::EnCarpetaPropia(const char* fin) const {
   return FCarpetaUsuario / (Corta(absoluta.filename().native(), 150) + Nativo(clave) + Nativo(fin));
 }
 
-// The user's state: in the per-user folder as ever; beside any other list, hidden and named
-// with the user, so that it goes where the list goes.
+// The user's state: in the per-user folder as ever; beside any other list this user may write
+// beside, hidden and named with the user, so that it goes where the list goes. A list in a folder
+// the user may not write (another user's, a shared one) keeps it in the per-user folder: beside
+// it nothing could be kept, and every start would say so.
 fs::path TFicherosLista::DeEstado(const char* fin) const {
-  if (EnCarpetaUsuario()) return EnCarpetaPropia(fin);
+  if (EnCarpetaUsuario() || !CarpetaEscribible(Carpeta(FDatos))) return EnCarpetaPropia(fin);
   return Carpeta(FDatos) / (Nativo(".") + Corta(FDatos.filename().native(), 120) + Nativo(fin) +
                             Nativo("-") + Corta(sistema::NombreUsuario(), 64));
 }

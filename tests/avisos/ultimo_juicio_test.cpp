@@ -15,6 +15,7 @@
 #include "carpeta_temporal.h"
 
 #ifndef _WIN32
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -202,6 +203,31 @@ TEST_F(UltimoJuicio, WhatIsNotTheUsersRegularFileAtTheNameIsReplacedOrSaid) {
     }
     EXPECT_EQ(Perdidos(F(2027, 3, 25)), 1u);
   }
+}
+
+// A list in a folder this user may not write (his file in another user's folder, a shared one,
+// or another user's list opened to look while its owner has it open): the day is kept in the user's
+// own folder, with nothing to say at every start, and the next start reports what it missed.
+TEST_F(UltimoJuicio, AListInAFolderTheUserMayNotWriteKeepsItsDayInThePerUserFolder) {
+  fs::permissions(carpeta.Ruta(), fs::perms(0755));
+  const uid_t usuario = prueba::UsuarioSinPrivilegios;
+  ASSERT_EQ(::chown(fichero.c_str(), usuario, usuario), 0);
+  ASSERT_EQ(::chown(maquina.Ruta().c_str(), usuario, usuario), 0);
+  const int codigo = EnHijoConPlazo([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(usuario, usuario, usuario) != 0 ||
+        ::setresuid(usuario, usuario, usuario) != 0)
+      return 90;
+    if (FicherosDe(fichero).UltimoJuicio().parent_path() != CarpetaUsuario()) return 1;
+    int paso = 2;
+    for (const auto& [dia, perdidos] : {std::pair{F(2027, 3, 1), 0u}, {F(2027, 3, 25), 1u}}) {
+      TListaAvisos lista([dia] { return dia; });
+      if (lista.Abre(fichero, TModoLectura::Escritura).Perdidos.Total != perdidos) return paso;
+      if (!lista.JuicioVisto().empty()) return paso + 1;
+      paso += 2;
+    }
+    return 0;
+  });
+  EXPECT_EQ(codigo, 0) << (codigo == -2 ? "hung" : "");
 }
 
 // The login check, the real tool: a FIFO at the name is no reason to wait.

@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 #include <signal.h>
 
+#include "avisos/recuperacion.h"
 #include "prueba_x11.h"
 
 namespace ostrel::x11 {
@@ -65,6 +66,18 @@ class FinSesion : public TPruebaX11 {
     FPantalla->Tecla(XK_Return);  // "Sí"
     EsperaQueSeCierre(TituloPregunta);
     EsperaPrincipal();
+  }
+
+  // The X server sees the delete question's box go a moment before its handler has put the
+  // change on the disk: a kill is sent once the recovery holds all four.
+  void EsperaCambiosEnDisco() {
+    ASSERT_TRUE(EsperaQue(
+        [&] {
+          const auto recuperacion = LeeRecuperacion(FPrograma->RutaDatos());
+          return recuperacion && Bytes(recuperacion->Avisos) == Cambiada;
+        },
+        20s))
+        << "the four changes never reached the recovery";
   }
 
   // The program again, on a new X server when the old one is gone; the recovery question is
@@ -130,6 +143,7 @@ TEST_F(FinSesion, SigtermWithTheDialogOpenSavesWhatWasAccepted) {
 // Nothing runs when the display or the process is killed: the next start offers the changes.
 TEST_F(FinSesion, XServerGoneTheNextStartRecovers) {
   CuatroCambios();
+  EsperaCambiosEnDisco();
   FPantalla.reset();
   FServidor->Cae();
   ASSERT_TRUE(FPrograma->EsperaFin());
@@ -141,6 +155,7 @@ TEST_F(FinSesion, XServerGoneTheNextStartRecovers) {
 
 TEST_F(FinSesion, SigkillTheNextStartRecovers) {
   CuatroCambios();
+  EsperaCambiosEnDisco();
   FPrograma->Mata();
   EXPECT_EQ(Datos(), Original);
   RecuperaYTermina();

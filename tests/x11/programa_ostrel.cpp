@@ -48,8 +48,12 @@ void TProgramaOstrel::EscribeDatos(const std::string& bytes) {
   std::ofstream(FCarpeta / "programa" / "Ostrel.DAT", std::ios::binary) << bytes;
 }
 
+std::filesystem::path TProgramaOstrel::RutaDatos() const {
+  return FCarpeta / "programa" / "Ostrel.DAT";
+}
+
 std::optional<std::string> TProgramaOstrel::Datos() const {
-  std::ifstream fichero(FCarpeta / "programa" / "Ostrel.DAT", std::ios::binary);
+  std::ifstream fichero(RutaDatos(), std::ios::binary);
   if (!fichero) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(fichero), {});
 }

@@ -32,6 +32,7 @@ class TProgramaOstrel {
   void EscribeDatos(const std::string& bytes);
   // The data file's bytes, or nothing when there is no data file.
   std::optional<std::string> Datos() const;
+  std::filesystem::path RutaDatos() const;
 
   // `extra`: more environment, such as QT_SCALE_FACTOR=1.25, in place of a default of the same
   // name; FAKETIME_TIMESTAMP_FILE in place of the fixed day.
