@@ -95,7 +95,8 @@ windows_qt() {
 fuzz() {
   local artefactos=build/fuzz/artefactos
   cmake --preset fuzz -DOSTREL_WERROR=ON && cmake --build --preset fuzz -j"$trabajos" &&
-    mkdir -p build/fuzz/corpus build/fuzz/corpus-ultimo-juicio "$artefactos" || return 1
+    mkdir -p build/fuzz/corpus build/fuzz/corpus-ultimo-juicio build/fuzz/corpus-marcas \
+      "$artefactos" || return 1
   build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
     -artifact_prefix="$artefactos/" build/fuzz/corpus fuzz/semillas &&
     build/fuzz/fuzz/fuzz_ultimo_juicio -max_total_time=30 -max_len=64 -print_final_stats=1 \
@@ -105,7 +106,9 @@ fuzz() {
       -artifact_prefix="$artefactos/" build/fuzz/corpus-copia &&
     mkdir -p build/fuzz/corpus-recuperacion &&
     build/fuzz/fuzz/fuzz_recuperacion -max_total_time=30 -max_len=80000 -print_final_stats=1 \
-      -artifact_prefix="$artefactos/" build/fuzz/corpus-recuperacion fuzz/semillas-recuperacion
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-recuperacion fuzz/semillas-recuperacion &&
+    build/fuzz/fuzz/fuzz_marcas -max_total_time=30 -max_len=16000 -print_final_stats=1 \
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-marcas fuzz/semillas-marcas
 }
 
 # Every source laid out as .clang-format says.

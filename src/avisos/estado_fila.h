@@ -19,17 +19,21 @@ inline constexpr TMarca MarcaEnLimite = 0x0000FF;  // inside its advance-warning
 // Each state has its line in EstadosFila, in this order.
 enum class TEstadoFila : std::uint8_t {
   Normal,
-  Caducado,      // past and not repeating
-  EnLimite,      // inside its advance-warning window
-  FechaIlegible  // the stored date cannot be read: the row shows the notice as stored
+  Caducado,       // past and not repeating
+  EnLimite,       // inside its advance-warning window
+  FechaIlegible,  // the stored date cannot be read: the row shows the notice as stored
+  Hecho,          // due, and the user marked this occurrence done
+  Pospuesto       // due, and the user asked not to be told again until tomorrow
 };
 
-// How a row is drawn: its text colour, its background (or the view's own), bold or not.
+// How a row is drawn: its text colour, its background (or the view's own), bold or not,
+// italic or not.
 struct TAspectoFila {
   TColor Texto = 0;
   bool ConFondo = false;
   TColor Fondo = 0;
   bool Negrita = false;
+  bool Cursiva = false;
 };
 
 struct TRasgosEstado {
@@ -43,11 +47,14 @@ struct TRasgosEstado {
 
 // clang-format off
 inline constexpr auto EstadosFila = std::to_array<TRasgosEstado>({
-  // state                     mark           due    word              accessible      look: text, own background, bold
-  {TEstadoFila::Normal,        MarcaNinguna,  false, "normal",         "",             {0x000000, false, 0,        false}},
-  {TEstadoFila::Caducado,      MarcaCaducado, false, "caducado",       "caducado",     {0xFFFFFF, true,  0x808080, false}},
-  {TEstadoFila::EnLimite,      MarcaEnLimite, true,  "en-limite",      "en el límite", {0x0000FF, true,  0xFFFFFF, true}},
-  {TEstadoFila::FechaIlegible, MarcaNinguna,  false, "fecha-invalida", "",             {0x000000, false, 0,        false}},
+  // state                     mark           due    word              accessible      look: text, own background, bold, italic
+  {TEstadoFila::Normal,        MarcaNinguna,  false, "normal",         "",             {0x000000, false, 0,        false, false}},
+  {TEstadoFila::Caducado,      MarcaCaducado, false, "caducado",       "caducado",     {0xFFFFFF, true,  0x808080, false, false}},
+  {TEstadoFila::EnLimite,      MarcaEnLimite, true,  "en-limite",      "en el límite", {0x0000FF, true,  0xFFFFFF, true,  false}},
+  {TEstadoFila::FechaIlegible, MarcaNinguna,  false, "fecha-invalida", "",             {0x000000, false, 0,        false, false}},
+  // Marked by the user: quiet, neither bold red nor plain; grey for done, dark red for later.
+  {TEstadoFila::Hecho,         MarcaNinguna,  false, "hecho",          "hecho",        {0x707070, false, 0,        false, true}},
+  {TEstadoFila::Pospuesto,     MarcaNinguna,  false, "manana",         "para mañana",  {0x000090, false, 0,        false, true}},
 });
 // clang-format on
 

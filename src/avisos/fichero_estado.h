@@ -40,4 +40,7 @@ struct TEscrituraEstado {
 // first), then the folder flushed.
 TEscrituraEstado EscribeEstado(const std::filesystem::path& ruta, const std::string& bytes);
 
+// Why a write failed, for the user: "el disco está lleno".
+std::string PorQueNoSeEscribe(const TEscrituraEstado& escritura);
+
 }  // namespace ostrel

@@ -36,12 +36,100 @@ void TListaAvisos::PreparaRejilla() {
 void TListaAvisos::ConstruyeFilas(TFecha hoy) {
   FJuzgadaEl = hoy;
   ostrel::ConstruyeFilas(*FAvisos, FRejilla, FJuzgadaEl);
+  AplicaMarcas();
+}
+
+namespace {
+TFecha FechaDe(const TAviso& aviso) { return FechaEfectiva(aviso.Dia, aviso.Mes, aviso.Ano); }
+}  // namespace
+
+// A due row whose occurrence the user marked shows the mark instead; any other mark waits.
+void TListaAvisos::AplicaMarcas() {
+  for (int fila = 1; fila < FRejilla.RowCount(); ++fila) {
+    if (FRejilla.Estado(fila) != TEstadoFila::EnLimite) continue;
+    const TAviso& aviso = FAvisos->Aviso(static_cast<std::uint16_t>(fila));
+    const TFecha ocurrencia = FechaDe(aviso);
+    const std::uint64_t huella = HuellaOcurrencia(aviso, ocurrencia);
+    for (const TMarcaAviso& marca : FMarcas)
+      if (MarcaVigente(marca, huella, ocurrencia, FJuzgadaEl)) {
+        const TEstadoFila estado =
+            marca.Clase == TClaseMarca::Hecho ? TEstadoFila::Hecho : TEstadoFila::Pospuesto;
+        FRejilla.SetEstado(fila, estado);
+        for (int col = 0; col < TRejilla::ColCount; ++col)
+          FRejilla.SetMarca(col, fila, Rasgos(estado).Marca);
+        break;
+      }
+  }
+}
+
+TNegativa TListaAvisos::PuedeMarcar(int r) const {
+  if (r <= 0 || r >= FRejilla.RowCount()) return TNegativa::SinFila;
+  const TEstadoFila estado = FRejilla.Estado(r);
+  if (estado != TEstadoFila::EnLimite && estado != TEstadoFila::Hecho &&
+      estado != TEstadoFila::Pospuesto)
+    return TNegativa::SinFila;
+  return TNegativa::Ninguna;
+}
+
+// One mark per occurrence: a new one replaces what the user said of it before.
+void TListaAvisos::PonMarca(std::uint64_t huella, TFecha ocurrencia, TClaseMarca clase) {
+  std::erase_if(FMarcas, [&](const TMarcaAviso& marca) {
+    return marca.Huella == huella && marca.Ocurrencia == ocurrencia;
+  });
+  FMarcas.push_back({clase, huella, ocurrencia, FJuzgadaEl});
+}
+
+std::string TListaAvisos::Marca(int r, TClaseMarca clase) {
+  if (PuedeMarcar(r) != TNegativa::Ninguna) return {};
+  const TAviso& aviso = FAvisos->Aviso(static_cast<std::uint16_t>(r));
+  const TFecha ocurrencia = FechaDe(aviso);
+  PonMarca(HuellaOcurrencia(aviso, ocurrencia), ocurrencia, clase);
+  FRejilla.SetEstado(r, TEstadoFila::EnLimite);
+  AplicaMarcas();
+  return ApuntaMarcas();
+}
+
+std::string TListaAvisos::MarcaAlerta(TClaseMarca clase) {
+  for (int fila = 1; fila < FRejilla.RowCount(); ++fila)
+    if (Rasgos(FRejilla.Estado(fila)).EnLimite) {
+      const TAviso& aviso = FAvisos->Aviso(static_cast<std::uint16_t>(fila));
+      const TFecha ocurrencia = FechaDe(aviso);
+      PonMarca(HuellaOcurrencia(aviso, ocurrencia), ocurrencia, clase);
+    }
+  // A missed line stands for all its occurrences: its last one marked, the line is told no more.
+  for (const TAvisoPerdido& perdido : FPerdidos.Primeros)
+    PonMarca(perdido.Huella, perdido.Fecha, clase);
+  AplicaMarcas();
+  return ApuntaMarcas();
+}
+
+// Only marks that can still hold are kept: those of today's due rows and of the missed lines
+// last told; a "Mañana" only on its day.
+std::string TListaAvisos::ApuntaMarcas() {
+  std::erase_if(FMarcas, [&](const TMarcaAviso& marca) {
+    if (marca.Clase == TClaseMarca::Manana && marca.Dia != FJuzgadaEl) return true;
+    for (int fila = 1; fila < FRejilla.RowCount(); ++fila) {
+      const TEstadoFila estado = FRejilla.Estado(fila);
+      if (estado != TEstadoFila::Hecho && estado != TEstadoFila::Pospuesto) continue;
+      const TAviso& aviso = FAvisos->Aviso(static_cast<std::uint16_t>(fila));
+      const TFecha ocurrencia = FechaDe(aviso);
+      if (marca.Huella == HuellaOcurrencia(aviso, ocurrencia) && marca.Ocurrencia == ocurrencia)
+        return false;
+    }
+    for (const TAvisoPerdido& perdido : FPerdidos.Primeros)
+      if (marca.Huella == perdido.Huella && marca.Ocurrencia == perdido.Fecha) return false;
+    return true;
+  });
+  std::string porque = ostrel::ApuntaMarcas(FFicheroDatos, FMarcas);
+  if (porque.empty() || FSinMarcasDicho) return {};
+  FSinMarcasDicho = true;
+  return porque;
 }
 
 // Looked for in the store as loaded or last judged, before the rows roll it forward to today.
 TPerdidos TListaAvisos::BuscaPerdidos(std::optional<TFecha> juzgado, TFecha hoy) const {
   if (!juzgado) return {};  // never judged for this user: nothing to say it missed
-  return AvisosPerdidos(*FAvisos, *juzgado, hoy);
+  return AvisosPerdidos(*FAvisos, *juzgado, hoy, FMarcas);
 }
 
 std::string TListaAvisos::JuicioVisto() {
@@ -64,6 +152,8 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   FPorApuntar.reset();
   FApuntaCambios = false;
   FRecuperable.reset();
+  FMarcas.clear();
+  FPerdidos = {};
   const bool paraElUsuario = modo == TModoLectura::Escritura;
   FBloqueo = TCerrojoDatos::TQuien::Nadie;
   FSinCarpeta = false;
@@ -97,7 +187,9 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
     return apertura;
   }
   const TFecha hoy = FReloj();
+  FMarcas = LeeMarcas(FFicheroDatos);
   apertura.Perdidos = BuscaPerdidos(InicioPerdidos(LeeUltimoJuicio(FFicheroDatos), hoy), hoy);
+  FPerdidos = apertura.Perdidos;
   ConstruyeFilas(hoy);
   FApuntaJuicio = paraElUsuario;
   FPorApuntar = hoy;
@@ -270,6 +362,8 @@ TNuevoDia TListaAvisos::Rejuzga() {
   const TFecha hoy = FReloj();
   TNuevoDia nuevoDia;
   nuevoDia.Perdidos = BuscaPerdidos(InicioPerdidos(FJuzgadaEl, hoy), hoy);
+  FPerdidos = nuevoDia.Perdidos;
+  const bool otroDia = hoy != FJuzgadaEl;
   const TRejilla::TCambioEnBloque enBloque(FRejilla);
   PreparaRejilla();
   ConstruyeFilas(hoy);
@@ -277,9 +371,11 @@ TNuevoDia TListaAvisos::Rejuzga() {
   FRejilla.SetCeldaActual(col, row);
 
   nuevoDia.FechaIlegible = !FilasIlegibles().empty();
+  // Another day: every due occurrence not marked alerts, as at a start that morning. The same
+  // day judged again: only rows that came inside their window.
   for (int fila = 1; fila < FRejilla.RowCount(); ++fila)
     if (Rasgos(FRejilla.Estado(fila)).EnLimite &&
-        !Rasgos(antes[static_cast<std::size_t>(fila)]).EnLimite)
+        (otroDia || !Rasgos(antes[static_cast<std::size_t>(fila)]).EnLimite))
       ++nuevoDia.NuevosEnLimite;
   return nuevoDia;
 }

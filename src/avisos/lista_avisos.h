@@ -13,6 +13,7 @@
 #include "aviso.h"
 #include "cerrojo_datos.h"
 #include "fichero_datos.h"
+#include "marcas.h"
 #include "obj_avisos.h"
 #include "perdidos.h"
 #include "recuperacion.h"
@@ -57,7 +58,9 @@ struct TApertura {
 
 // What judging the list against a new day found.
 struct TNuevoDia {
-  std::uint16_t NuevosEnLimite = 0;  // rows inside their window now that were not before
+  // Rows inside their window on the new day and not marked: each new occurrence alerts, as a
+  // start that morning would.
+  std::uint16_t NuevosEnLimite = 0;
   bool FechaIlegible = false;
   TPerdidos Perdidos;  // whole windows that passed since the last judging (a sleep of days)
 };
@@ -118,6 +121,15 @@ class TListaAvisos {
   // dies before that tells it again. Empty, or once a run, why the day cannot be kept.
   std::string JuicioVisto();
 
+  // The user marks row r's due occurrence: done ("Hecho"), or not again today ("Mañana").
+  // Only a row inside its window (or marked already) takes a mark; the data file is never
+  // touched. Kept at once in the marks file: empty, or once a run, why it could not be.
+  TNegativa PuedeMarcar(int r) const;
+  std::string Marca(int r, TClaseMarca clase);
+  // The same for everything the last alert told: every due row and every missed notice.
+  std::string MarcaAlerta(TClaseMarca clase);
+  const std::vector<TMarcaAviso>& Marcas() const { return FMarcas; }
+
   TFecha Hoy() const { return FReloj(); }
   const TReloj& Reloj() const { return FReloj; }
   // The day the rows were last all judged against.
@@ -140,6 +152,9 @@ class TListaAvisos {
   TNegativa NegativaPorBloqueo() const;
   void ApuntaCambios();
   void BuscaRecuperable(TApertura& apertura);
+  void AplicaMarcas();
+  void PonMarca(std::uint64_t huella, TFecha ocurrencia, TClaseMarca clase);
+  std::string ApuntaMarcas();
 
   TReloj FReloj;
   std::uint16_t FCapacidad;
@@ -156,6 +171,9 @@ class TListaAvisos {
   // Owned and opened for the user: each accepted change is kept on disk until it is saved.
   bool FApuntaCambios = false;
   std::optional<TRecuperacion> FRecuperable;  // what Abre found left unsaved, until decided
+  std::vector<TMarcaAviso> FMarcas;   // this user's, read at the opening
+  TPerdidos FPerdidos;                // what the last judging found missed
+  bool FSinMarcasDicho = false;       // told that the marks cannot be kept
 };
 
 }  // namespace ostrel

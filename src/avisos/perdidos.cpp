@@ -72,46 +72,69 @@ long long PrimeraDesde(const TSerie& serie, sys_days dia) {
 
 }  // namespace
 
+namespace {
+
+// The occurrences of the notice missed between juzgado and hoy: [primera, tras) of its series.
+struct TTramo {
+  TSerie Serie;
+  long long Primera = 0;
+  long long Tras = 0;
+};
+
+TTramo TramoPerdido(const TAviso& aviso, TFecha juzgado, TFecha hoy) {
+  TTramo tramo{SerieDe(aviso)};  // an unreadable date throws here
+  // The whole window [fecha - (Antelacion - 1), fecha] inside [juzgado + 1, hoy - 1]: the
+  // date itself between juzgado + Antelacion and yesterday.
+  if (aviso.Antelacion == 0) return tramo;
+  const sys_days desde = sys_days{juzgado} + days{aviso.Antelacion};
+  const sys_days hasta = sys_days{hoy} - days{1};
+  if (desde > hasta) return tramo;
+  tramo.Primera = PrimeraDesde(tramo.Serie, desde);
+  tramo.Tras = std::max(tramo.Primera, PrimeraDesde(tramo.Serie, hasta + days{1}));
+  return tramo;
+}
+
+}  // namespace
+
 std::vector<TFecha> FechasPerdidas(const TAviso& aviso, TFecha juzgado, TFecha hoy,
                                    std::size_t maximo, std::size_t& total) {
   total = 0;
-  const TSerie serie = SerieDe(aviso);  // an unreadable date throws here
+  const TTramo tramo = TramoPerdido(aviso, juzgado, hoy);
+  total = static_cast<std::size_t>(tramo.Tras - tramo.Primera);
   std::vector<TFecha> fechas;
-  // The whole window [fecha - (Antelacion - 1), fecha] inside [juzgado + 1, hoy - 1]: the
-  // date itself between juzgado + Antelacion and yesterday.
-  if (aviso.Antelacion == 0) return fechas;
-  const sys_days desde = sys_days{juzgado} + days{aviso.Antelacion};
-  const sys_days hasta = sys_days{hoy} - days{1};
-  if (desde > hasta) return fechas;
-  const long long primera = PrimeraDesde(serie, desde);
-  const long long tras = PrimeraDesde(serie, hasta + days{1});
-  if (tras <= primera) return fechas;
-  total = static_cast<std::size_t>(tras - primera);
-  for (long long k = primera; k < tras && fechas.size() < maximo; ++k)
-    fechas.emplace_back(serie.Fecha(k));
+  for (long long k = tramo.Primera; k < tramo.Tras && fechas.size() < maximo; ++k)
+    fechas.emplace_back(tramo.Serie.Fecha(k));
   return fechas;
 }
 
-TPerdidos AvisosPerdidos(const TObjAvisos& avisos, TFecha juzgado, TFecha hoy) {
+TPerdidos AvisosPerdidos(const TObjAvisos& avisos, TFecha juzgado, TFecha hoy,
+                         const std::vector<TMarcaAviso>& marcas) {
   TPerdidos perdidos;
   for (std::uint16_t i = 1; i <= avisos.NumAvisos(); ++i) {
     const TAviso& aviso = avisos.Aviso(i);
-    std::size_t total = 0;
-    std::vector<TFecha> fechas;
+    TAvisoPerdido perdido;
     try {
-      fechas = FechasPerdidas(aviso, juzgado, hoy, MaxPerdidosGuardados, total);
+      const TTramo tramo = TramoPerdido(aviso, juzgado, hoy);
+      if (tramo.Tras <= tramo.Primera) continue;
+      perdido.Veces = static_cast<std::size_t>(tramo.Tras - tramo.Primera);
+      perdido.Fecha = TFecha{tramo.Serie.Fecha(tramo.Tras - 1)};
     } catch (const TErrorFecha&) {
       continue;
     }
-    perdidos.Total += total;
-    for (const TFecha& fecha : fechas)
-      perdidos.Primeros.push_back({fecha, i, TextoDelAviso(aviso)});
+    perdido.Slot = i;
+    perdido.Texto = TextoDelAviso(aviso);
+    perdido.Huella = HuellaOcurrencia(aviso, perdido.Fecha);
+    // Marked done from the alert that told them: told no more.
+    if (std::any_of(marcas.begin(), marcas.end(), [&](const TMarcaAviso& marca) {
+          return MarcaVigente(marca, perdido.Huella, perdido.Fecha, hoy);
+        }))
+      continue;
+    perdidos.Primeros.push_back(std::move(perdido));
   }
+  perdidos.Total = perdidos.Primeros.size();
   std::stable_sort(
       perdidos.Primeros.begin(), perdidos.Primeros.end(),
       [](const TAvisoPerdido& a, const TAvisoPerdido& b) { return a.Fecha < b.Fecha; });
-  if (perdidos.Primeros.size() > MaxPerdidosGuardados)
-    perdidos.Primeros.resize(MaxPerdidosGuardados);
   return perdidos;
 }
 
@@ -128,6 +151,9 @@ std::string TextoAvisosPerdidos(const TPerdidos& perdidos, std::size_t lineas) {
     texto += TextoFecha(perdido.Fecha);
     texto += "  ";
     texto += perdido.Texto;
+    // The notice's line says how often it came: its date is the last time.
+    if (perdido.Veces > 1)
+      texto += "  (" + std::to_string(perdido.Veces) + " veces, hasta esta fecha)";
   }
   if (perdidos.Total > listados) {
     texto += SaltoMensaje;

@@ -1,8 +1,9 @@
 #pragma once
 // Missed notices: those whose whole due window (from Antelacion - 1 days before the date up to
 // the date) lay after the last day the list was judged and before today, so that no start
-// and no new day ever showed them due. A repeating notice counts once for every such
-// occurrence. A notice with no advance warning is never due, so it is never missed either.
+// and no new day ever showed them due. A repeating notice missed several times is one line,
+// with how many times and the last one. A notice with no advance warning is never due, so it
+// is never missed either.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "aviso.h"
 #include "fecha.h"
+#include "marcas.h"
 
 namespace ostrel {
 
@@ -23,25 +25,28 @@ std::vector<TFecha> FechasPerdidas(const TAviso& aviso, TFecha juzgado, TFecha h
                                    std::size_t maximo, std::size_t& total);
 
 struct TAvisoPerdido {
-  TFecha Fecha;        // the occurrence that was missed
-  std::uint16_t Slot;  // the notice's slot in the store
-  std::string Texto;   // its text, UTF-8
+  TFecha Fecha{};            // the last occurrence that was missed
+  std::size_t Veces = 0;     // how many were missed, that one included
+  std::uint16_t Slot = 0;    // the notice's slot in the store
+  std::string Texto;         // its text, UTF-8
+  std::uint64_t Huella = 0;  // of its last occurrence, for a mark (HuellaOcurrencia)
 };
 
 struct TPerdidos {
-  std::vector<TAvisoPerdido> Primeros;  // by date, then slot; at most MaxPerdidosGuardados
-  std::size_t Total = 0;                // every missed occurrence, listed or not
+  std::vector<TAvisoPerdido> Primeros;  // one per notice, by last date, then slot
+  std::size_t Total = 0;                // notices missed: one per line
   bool Hay() const { return Total > 0; }
 };
 
-inline constexpr std::size_t MaxPerdidosGuardados = 100;
+// The missed notices of the store, before it is rolled forward to today; one marked done
+// (its last missed occurrence) is left out. A notice whose date cannot be read is left out
+// too (its row says so).
+TPerdidos AvisosPerdidos(const TObjAvisos& avisos, TFecha juzgado, TFecha hoy,
+                         const std::vector<TMarcaAviso>& marcas = {});
 
-// The missed occurrences of every stored notice, before the store is rolled forward to today.
-// A notice whose date cannot be read is left out (its row says so).
-TPerdidos AvisosPerdidos(const TObjAvisos& avisos, TFecha juzgado, TFecha hoy);
-
-// The box that lists them: a first line, then one line per listed occurrence ("05/03/2004
-// text"), at most `lineas` of them, then "y N más." for the rest.
+// The box that lists them: a first line, then one line per listed notice ("05/03/2004
+// text", and "(30 veces, hasta esta fecha)" when it came more than once), at most `lineas` of
+// them, then "y N más." for the rest.
 std::string TextoAvisosPerdidos(const TPerdidos& perdidos, std::size_t lineas);
 
 }  // namespace ostrel

@@ -46,6 +46,9 @@ std::string TextoAlertaEnLimite(std::uint16_t enLimite);  // "Hay 2 avisos en el
 std::vector<std::string> LineasEnLimite(const TObjAvisos& avisos, const TRejilla& rejilla);
 // The notification's action that brings the window forward, where the desktop shows it.
 inline constexpr std::string_view TextoAccionNotificacion = "Ver los avisos";
+// What the user can say of a due alert: done for this time, or not again until tomorrow.
+inline constexpr std::string_view TextoAccionHecho = "Hecho";
+inline constexpr std::string_view TextoAccionManana = "Mañana";
 
 // The total line's tooltip: "Fichero de datos: /home/ana/.local/share/ostrel/Ostrel.DAT".
 std::string TextoFicheroEnUso(const std::filesystem::path& fichero);

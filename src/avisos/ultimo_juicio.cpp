@@ -21,6 +21,15 @@ std::string Utf8(const fs::path& ruta) {
   return {texto.begin(), texto.end()};
 }
 
+std::string TextoSinUltimoJuicio(const fs::path& ruta, const std::string& porque) {
+  return "Ostrel no puede apuntar en \"" + Utf8(ruta) +
+         "\" el día en que mostró los avisos por última vez: " + porque +
+         ". Si pasa el plazo de un aviso mientras Ostrel no está abierto, no se le podrá avisar "
+         "de ello al abrirlo";
+}
+
+}  // namespace
+
 std::string PorQueNoSeEscribe(const TEscrituraEstado& escritura) {
   switch (escritura.Clase) {
     case TEscrituraEstado::Hecho:
@@ -38,15 +47,6 @@ std::string PorQueNoSeEscribe(const TEscrituraEstado& escritura) {
   }
   return "el sistema no lo escribe (error " + std::to_string(escritura.Codigo) + ")";
 }
-
-std::string TextoSinUltimoJuicio(const fs::path& ruta, const std::string& porque) {
-  return "Ostrel no puede apuntar en \"" + Utf8(ruta) +
-         "\" el día en que mostró los avisos por última vez: " + porque +
-         ". Si pasa el plazo de un aviso mientras Ostrel no está abierto, no se le podrá avisar "
-         "de ello al abrirlo";
-}
-
-}  // namespace
 
 std::optional<TFecha> LeeDiaJuzgado(std::string_view texto) {
   if (texto.size() != LargoDia || texto[4] != '-' || texto[7] != '-' || texto[10] != '\n')

@@ -64,7 +64,8 @@ std::string LineaEnLimite() {
 std::string Perdidos(std::size_t total, std::size_t lineas) {
   TPerdidos perdidos;
   perdidos.Total = total;
-  perdidos.Primeros = {{year{2024} / 3 / 18, 1, "Dentista"}, {year{2024} / 3 / 19, 2, "Banco"}};
+  perdidos.Primeros = {{year{2024} / 3 / 18, 1, 1, "Dentista"},
+                       {year{2024} / 3 / 19, 30, 2, "Banco"}};
   return TextoAvisosPerdidos(perdidos, lineas);
 }
 
@@ -86,6 +87,9 @@ TEST(Mensajes, EveryMessageTheProgramCanShow) {
       {"TextoAvisosPerdidos", "start-up after days closed: notices whose window passed",
        Perdidos(1, 10),
        "Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:\r18/03/2024  Dentista"},
+      {"TextoAvisosPerdidos", "... a repeating notice missed many times: one line", Perdidos(2, 10),
+       "Mientras Ostrel no estaba abierto pasó el plazo de 2 avisos:\r18/03/2024  Dentista\r"
+       "19/03/2024  Banco  (30 veces, hasta esta fecha)"},
       {"TextoAvisosPerdidos", "... more than fit on the screen", Perdidos(5, 1),
        "Mientras Ostrel no estaba abierto pasó el plazo de 5 avisos:\r18/03/2024  Dentista\r"
        "y 4 más."},

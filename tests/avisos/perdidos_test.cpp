@@ -152,21 +152,22 @@ TEST(FechasPerdidas, ListsTheFirstOnesButCountsThemAllEvenOverCenturies) {
             static_cast<std::size_t>((sys_days{F(9999, 12, 31)} - sys_days{F(1, 1, 2)}).count()));
 }
 
-TEST(TextoAvisosPerdidos, OneLinePerOccurrenceUpToTheLimitThenHowManyMore) {
+TEST(TextoAvisosPerdidos, OneLinePerNoticeUpToTheLimitThenHowManyMore) {
   TObjAvisos avisos;
   avisos.Inicializa(MaxAvisos);
   avisos.Anade(Aviso(12, 1, 2027, 1, false, 0, 0, "Pagar el seguro"));
   avisos.Anade(Aviso(1, 1, 2027, 1, true, 1, Dias, "Regar"));
   avisos.Anade(Aviso(11, 1, 2027, 1, false, 0, 0, "Cita"));
   const TPerdidos perdidos = AvisosPerdidos(avisos, F(2027, 1, 10), F(2027, 1, 14));
-  EXPECT_EQ(perdidos.Total, 5u);
+  // Three notices, Regar missed on 11, 12 and 13 January: one line, at its last.
+  EXPECT_EQ(perdidos.Total, 3u);
   const std::string r(1, SaltoMensaje);
-  const std::string cabecera = "Mientras Ostrel no estaba abierto pasó el plazo de 5 avisos:";
+  const std::string cabecera = "Mientras Ostrel no estaba abierto pasó el plazo de 3 avisos:";
   EXPECT_EQ(TextoAvisosPerdidos(perdidos, 10),
-            cabecera + r + "11/01/2027  Regar" + r + "11/01/2027  Cita" + r +
-                "12/01/2027  Pagar el seguro" + r + "12/01/2027  Regar" + r + "13/01/2027  Regar");
+            cabecera + r + "11/01/2027  Cita" + r + "12/01/2027  Pagar el seguro" + r +
+                "13/01/2027  Regar  (3 veces, hasta esta fecha)");
   EXPECT_EQ(TextoAvisosPerdidos(perdidos, 2),
-            cabecera + r + "11/01/2027  Regar" + r + "11/01/2027  Cita" + r + "y 3 más.");
+            cabecera + r + "11/01/2027  Cita" + r + "12/01/2027  Pagar el seguro" + r + "y 1 más.");
 
   TObjAvisos uno;
   uno.Inicializa(MaxAvisos);
@@ -176,14 +177,30 @@ TEST(TextoAvisosPerdidos, OneLinePerOccurrenceUpToTheLimitThenHowManyMore) {
       "Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:" + r + "12/01/2027  Pagar");
 }
 
-TEST(TextoAvisosPerdidos, ManyMoreThanKeptStillCountsEveryOne) {
+// A daily notice after a year away is one line, not 365; a last judged day in year 1 counts
+// notices in the first line, and the occurrences on each notice's own.
+TEST(TextoAvisosPerdidos, ARepeatingNoticeIsOneLineWithHowManyAndTheLast) {
   TObjAvisos avisos;
   avisos.Inicializa(MaxAvisos);
   avisos.Anade(Aviso(1, 1, 2020, 1, true, 1, Dias, "Diario"));
   const TPerdidos perdidos = AvisosPerdidos(avisos, F(2020, 1, 1), F(2021, 1, 1));
-  EXPECT_EQ(perdidos.Total, 365u);  // 2 January to 31 December of a leap year
-  EXPECT_EQ(perdidos.Primeros.size(), MaxPerdidosGuardados);
-  EXPECT_TRUE(TextoAvisosPerdidos(perdidos, 20).ends_with("y 345 más."));
+  EXPECT_EQ(perdidos.Total, 1u);
+  ASSERT_EQ(perdidos.Primeros.size(), 1u);
+  EXPECT_EQ(perdidos.Primeros[0].Veces, 365u);  // 2 January to 31 December of a leap year
+  EXPECT_EQ(perdidos.Primeros[0].Fecha, F(2020, 12, 31));
+  const std::string r(1, SaltoMensaje);
+  EXPECT_EQ(TextoAvisosPerdidos(perdidos, 20),
+            "Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:" + r +
+                "31/12/2020  Diario  (365 veces, hasta esta fecha)");
+
+  TObjAvisos llena;
+  llena.Inicializa(MaxAvisos);
+  for (int i = 0; i < MaxAvisos; ++i) llena.Anade(Aviso(2, 1, 1, 1, true, 1, Dias, "Diario"));
+  const TPerdidos muchos = AvisosPerdidos(llena, F(1, 1, 1), F(2027, 1, 1));
+  EXPECT_EQ(muchos.Total, 150u);
+  EXPECT_TRUE(TextoAvisosPerdidos(muchos, 20)
+                  .starts_with("Mientras Ostrel no estaba abierto pasó el plazo de 150 avisos:"));
+  EXPECT_TRUE(TextoAvisosPerdidos(muchos, 20).ends_with("y 130 más."));
 }
 
 // The list as the program and the login check open it, day after day.
@@ -215,10 +232,11 @@ TEST_F(ListaPerdidos, NeverJudgedBeforeNothingIsMissed) {
 TEST_F(ListaPerdidos, TheProgramTellsThemOnceAndTheDataFileStaysAsItWas) {
   AbreEl(F(2027, 1, 10));
   const TPerdidos perdidos = AbreEl(F(2027, 3, 5)).Perdidos;
-  EXPECT_EQ(perdidos.Total, 3u);  // Pagar 12/01, Alquiler 31/01 and 28/02
-  ASSERT_EQ(perdidos.Primeros.size(), 3u);
+  EXPECT_EQ(perdidos.Total, 2u);  // Pagar 12/01, Alquiler 31/01 and 28/02
+  ASSERT_EQ(perdidos.Primeros.size(), 2u);
   EXPECT_EQ(perdidos.Primeros[0].Texto, "Pagar");
-  EXPECT_EQ(perdidos.Primeros[2].Fecha, F(2027, 2, 28));
+  EXPECT_EQ(perdidos.Primeros[1].Fecha, F(2027, 2, 28));
+  EXPECT_EQ(perdidos.Primeros[1].Veces, 2u);
   EXPECT_FALSE(AbreEl(F(2027, 3, 5)).Perdidos.Hay()) << "told twice";
   EXPECT_EQ(prueba::LeeBytes(fichero), bytes);
   // Beside the data file only the user's day, hidden: the list goes where its state goes.
@@ -250,7 +268,7 @@ TEST_F(ListaPerdidos, EachUserHasTheirOwnLastDay) {
             }),
             0);
   EXPECT_EQ(LeeUltimoJuicio(fichero), F(2027, 1, 10));
-  EXPECT_EQ(AbreEl(F(2027, 3, 5)).Perdidos.Total, 3u);
+  EXPECT_EQ(AbreEl(F(2027, 3, 5)).Perdidos.Total, 2u);
 }
 #endif
 

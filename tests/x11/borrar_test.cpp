@@ -19,7 +19,8 @@ TEST_F(Borrar, RightClickBorrarYesDeletesTheRow) {
   FPantalla->Clic(En(FPrincipal, Celda(3, 2).center()), 3);
   const TVentana menu = EsperaMenu();
   const QRect marco = FPantalla->Cliente(menu);
-  FPantalla->Clic({marco.center().x(), marco.top() + marco.height() * 5 / 6});  // "Borrar"
+  // "Borrar", the third of five items and a line.
+  FPantalla->Clic({marco.center().x(), marco.top() + marco.height() * 48 / 100});
   Espera(TituloPregunta);
   FPantalla->Tecla(XK_Return);  // "Sí" is the default
   EsperaQueSeCierre(TituloPregunta);

@@ -74,7 +74,15 @@ TServidorNotificaciones::TServidorNotificaciones(const TBusSesion& bus, const st
          "\"$DUNST_ICON_PATH\" \"$DUNST_URGENCY\" \"$DUNST_DESKTOP_ENTRY\" > \"$f.tmp\"\n"
          "mv \"$f.tmp\" \"$f\"\n";
   std::filesystem::permissions(guion, std::filesystem::perms::owner_all);
+  // The server's menu of a notification's actions: the one named in the file "accion".
+  const auto elige = FCarpeta / "elige.sh";
+  std::ofstream(elige) << "#!/bin/sh\ngrep -m1 -F \"#$(cat '" << (FCarpeta / "accion").string()
+                       << "')\"\n";
+  std::filesystem::permissions(elige, std::filesystem::perms::owner_all);
   std::ofstream(FCarpeta / "dunstrc") << "[global]\n"
+                                         "    dmenu = \""
+                                      << elige.string()
+                                      << "\"\n"
                                          "    icon_path = \""
                                       << iconos.string()
                                       << "\"\n"
@@ -126,6 +134,12 @@ std::vector<TNotificacionRecibida> TServidorNotificaciones::Recibidas() const {
 void TServidorNotificaciones::InvocaAccion() {
   if (!Salida({"dunstctl", "action", "0"}, Entorno(), FCarpeta / "dunstctl.log"))
     throw std::runtime_error("dunstctl action failed: see notificaciones/dunstctl.log");
+}
+
+void TServidorNotificaciones::InvocaAccion(const std::string& etiqueta) {
+  std::ofstream(FCarpeta / "accion") << etiqueta;
+  if (!Salida({"dunstctl", "context"}, Entorno(), FCarpeta / "dunstctl.log"))
+    throw std::runtime_error("dunstctl context failed: see notificaciones/dunstctl.log");
 }
 
 void TServidorNotificaciones::Detiene() { kill(FPid, SIGSTOP); }

@@ -57,6 +57,8 @@ class TServidorNotificaciones {
   std::vector<TNotificacionRecibida> Recibidas() const;
   // The user invokes the default action of the notification on top.
   void InvocaAccion();
+  // The action of that label, chosen from the server's menu of the notification's actions.
+  void InvocaAccion(const std::string& etiqueta);
   // The server hangs (it holds its name and answers nothing), and goes on again.
   void Detiene();
   void Continua();

@@ -246,6 +246,34 @@ TEST_F(AvisoEscritorio, TheNotificationsActionBringsTheWindowForward) {
   TerminaConElBoton();
 }
 
+// "Hecho" on the notification marks what it told: the data file stays as it was, and the
+// login check and a second start that day have nothing to say.
+TEST_F(AvisoEscritorio, TheNotificationsHechoMarksWhatItTold) {
+  ArrancaServidorX();
+  ArrancaBus();
+  ArrancaNotificaciones();
+  ArrancaPrograma(DatosConDosEnElLimite, Entorno());
+  Espera(TituloCaja);
+  FPantalla->Tecla(XK_Return);
+  EsperaQueSeCierre(TituloCaja);
+  EsperaPrincipal();
+  ASSERT_EQ(EsperaNotificaciones(1).size(), 1u);
+  FNotificaciones->InvocaAccion("Hecho");
+  const std::string casa = (FTemporal / "casa").string();
+  auto comprobacion = [&] {
+    const pid_t hijo =
+        Lanza({OSTREL_LISTA, "--si-hay-avisos", "--hoy", "2027-03-20",
+               (FTemporal / "programa" / "Ostrel.DAT").string()},
+              {"PATH=/usr/bin:/bin", "HOME=" + casa, "XDG_DATA_HOME=" + casa + "/datos"},
+              FSalida / "comprobacion.log");
+    return EsperaFin(hijo, 20s).value_or(-1);
+  };
+  EXPECT_TRUE(EsperaQue([&] { return comprobacion() == 1; }, 20s))
+      << "the login check still finds them due";
+  TerminaConElBoton();
+  EXPECT_EQ(Datos(), DatosConDosEnElLimite);
+}
+
 // A sound server that hangs leaves the window, the box and the notification as they are.
 TEST_F(AvisoEscritorio, AHungSoundServerChangesNothing) {
   ArrancaServidorX();

@@ -38,6 +38,14 @@ void AvisaEnEscritorio(QWidget& ventana, const TAvisoEscritorio& aviso) {
 #endif
 }
 
+void AlMarcarDesdeEscritorio(std::function<void(TClaseMarca)> alMarcar) {
+#ifdef OSTREL_NOTIFICACIONES_DBUS
+  TNotificaciones::Instancia().SetAlMarcar(std::move(alMarcar));
+#else
+  (void)alMarcar;
+#endif
+}
+
 void PreparaAvisosEscritorio() {
 #ifdef OSTREL_NOTIFICACIONES_DBUS
   TNotificaciones::Instancia();

@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+#include "avisos/marcas.h"
 
 class QWidget;
 
@@ -23,6 +26,10 @@ TAvisoEscritorio AvisoEnLimite(const TListaAvisos& lista);
 
 // Call it just before the box; `ventana` is the one the notification brings forward.
 void AvisaEnEscritorio(QWidget& ventana, const TAvisoEscritorio& aviso);
+
+// What the notification's "Hecho" and "Mañana" do, for the window that shows the alerts.
+// Without a notification service, nothing.
+void AlMarcarDesdeEscritorio(std::function<void(TClaseMarca)> alMarcar);
 
 // Asks the notification service early what it can do, so that the first alert knows whether
 // the service plays the sound itself. Harmless without a bus or a service.

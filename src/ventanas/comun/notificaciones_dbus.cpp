@@ -98,11 +98,13 @@ void TNotificaciones::Envia() {
     pistas.insert(QStringLiteral("sound-name"), QString::fromLatin1(SonidoAlerta));
   else
     pistas.insert(QStringLiteral("suppress-sound"), true);
+  QStringList acciones{QStringLiteral("default"), QTexto(TextoAccionNotificacion)};
+  if (FAlMarcar)
+    acciones << QStringLiteral("hecho") << QTexto(TextoAccionHecho) << QStringLiteral("manana")
+             << QTexto(TextoAccionManana);
   QDBusMessage llamada = Llamada(QStringLiteral("Notify"));
   llamada << QApplication::applicationName() << FId << entrada << pendiente.Resumen
-          << lineas.join(QLatin1Char('\n'))
-          << QStringList{QStringLiteral("default"), QTexto(TextoAccionNotificacion)} << pistas
-          << 0;  // never expires
+          << lineas.join(QLatin1Char('\n')) << acciones << pistas << 0;  // never expires
   auto* espera = new QDBusPendingCallWatcher(FBus.asyncCall(llamada), this);
   connect(espera, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
     const QDBusPendingReply<uint> respuesta = *w;
@@ -115,6 +117,11 @@ void TNotificaciones::Envia() {
 }
 
 void TNotificaciones::AccionInvocada(uint id, const QString& accion) {
+  if (id != 0 && id == FMostrada && FAlMarcar &&
+      (accion == QStringLiteral("hecho") || accion == QStringLiteral("manana"))) {
+    FAlMarcar(accion == QStringLiteral("hecho") ? TClaseMarca::Hecho : TClaseMarca::Manana);
+    return;
+  }
   if (id == 0 || id != FMostrada || accion != QStringLiteral("default") || !FVentana) return;
   TraeAlFrente(*FVentana, FToken);
   FToken.clear();

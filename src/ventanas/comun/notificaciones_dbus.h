@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+#include "avisos/marcas.h"
 
 class QWidget;
 
@@ -26,6 +29,8 @@ class TNotificaciones : public QObject {
   // Shows the alert, in place of the one shown before; sent once the service has said what it
   // can do. `conSonido`: the service plays the alert's sound, else it is asked to play none.
   void Muestra(QWidget& ventana, const QString& resumen, const QStringList& lineas, bool conSonido);
+  // Set: the notification also offers "Hecho" and "Mañana", answered by calling it.
+  void SetAlMarcar(std::function<void(TClaseMarca)> alMarcar) { FAlMarcar = std::move(alMarcar); }
 
  private slots:
   void AccionInvocada(uint id, const QString& accion);
@@ -49,6 +54,7 @@ class TNotificaciones : public QObject {
   uint FId = 0;        // the notification on show, which the next one replaces
   uint FMostrada = 0;  // the last one shown, whose action may come after it closed
   QString FToken;      // the desktop's activation token for its action
+  std::function<void(TClaseMarca)> FAlMarcar;
 };
 
 }  // namespace ostrel

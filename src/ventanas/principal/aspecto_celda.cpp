@@ -25,6 +25,7 @@ QVariant PapelDeEstado(TEstadoFila estado, int papel) {
     case Qt::FontRole: {
       QFont letra;
       letra.setBold(rasgos.Aspecto.Negrita);
+      letra.setItalic(rasgos.Aspecto.Cursiva);
       return letra;
     }
     case Qt::AccessibleDescriptionRole:
@@ -48,6 +49,7 @@ TAspectoCelda AspectoCelda(const std::function<QVariant(int papel)>& dato, bool 
                       ? fondo.value<QBrush>().color()
                       : paleta.color(QPalette::Active, fija ? QPalette::Button : QPalette::Base);
   aspecto.Negrita = letra.isValid() && letra.value<QFont>().bold();
+  aspecto.Cursiva = letra.isValid() && letra.value<QFont>().italic();
   if (fija) aspecto.Fondo = QColor(0xC0, 0xC0, 0xC0);
   if (actual) {
     aspecto.Texto = paleta.color(QPalette::Active, QPalette::HighlightedText);
@@ -88,6 +90,7 @@ void PintaCelda(QPainter& pintor, const QRect& celda, const QString& texto,
   pintor.setClipRect(relleno);
   QFont letra = fuente;
   letra.setBold(aspecto.Negrita);
+  letra.setItalic(aspecto.Cursiva);
   pintor.setFont(letra);
   pintor.setPen(aspecto.Texto);
   const QPoint origen(celda.left() + 3, celda.top() + 2 + QFontMetrics(letra).ascent());

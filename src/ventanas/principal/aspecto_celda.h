@@ -20,6 +20,7 @@ struct TAspectoCelda {
   QColor Texto;
   QColor Fondo;
   bool Negrita = false;
+  bool Cursiva = false;
 };
 
 // The core's colours are in $00BBGGRR form.
@@ -27,7 +28,7 @@ QColor ColorDe(TColor color);
 
 // What a row in that state answers for the model's role: Qt::ForegroundRole and
 // Qt::BackgroundRole (a brush; no background: the view's own), Qt::FontRole (only the weight
-// set) and Qt::AccessibleDescriptionRole; nothing for the other roles.
+// and the slant set) and Qt::AccessibleDescriptionRole; nothing for the other roles.
 QVariant PapelDeEstado(TEstadoFila estado, int papel);
 
 // The looks of a cell from what its model answers (`dato`: a role's value): its text colour,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -42,7 +43,10 @@ TfrmPrgOstrel::TfrmPrgOstrel(const std::filesystem::path& ficheroDatos, TReloj r
 }
 
 // The grid watches the list's rows: it goes before the list does.
-TfrmPrgOstrel::~TfrmPrgOstrel() { delete gridAvisos; }
+TfrmPrgOstrel::~TfrmPrgOstrel() {
+  AlMarcarDesdeEscritorio({});
+  delete gridAvisos;
+}
 
 void TfrmPrgOstrel::CreaControles() {
   setObjectName(QStringLiteral("frmPrgOstrel"));
@@ -91,6 +95,24 @@ void TfrmPrgOstrel::CreaControles() {
   popModificar->setObjectName(QStringLiteral("popModificar"));
   popBorrar = PopupMenu->addAction(QStringLiteral("&Borrar"));
   popBorrar->setObjectName(QStringLiteral("popBorrar"));
+  PopupMenu->addSeparator();
+  popHecho = PopupMenu->addAction(QStringLiteral("&Hecho"));
+  popHecho->setObjectName(QStringLiteral("popHecho"));
+  popHecho->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  popManana = PopupMenu->addAction(QStringLiteral("Maña&na"));
+  popManana->setObjectName(QStringLiteral("popManana"));
+  popManana->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  // Only the grid's keys act on them, for the current row; the menu shows which they are.
+  for (QAction* accion : {popHecho, popManana}) {
+    accion->setShortcutContext(Qt::WidgetShortcut);
+    accion->setShortcutVisibleInContextMenu(true);
+  }
+  // Offered only on a row inside its advance window (or one marked already).
+  connect(PopupMenu, &QMenu::aboutToShow, this, [this] {
+    const bool marcable = FLista.PuedeMarcar(FLista.Rejilla().Row()) == TNegativa::Ninguna;
+    popHecho->setEnabled(marcable);
+    popManana->setEnabled(marcable);
+  });
   gridAvisos->setMenuContextual(PopupMenu);
 
   setTabOrder(btnInsertar, btnSobreProg);
@@ -106,6 +128,12 @@ void TfrmPrgOstrel::CreaControles() {
   connect(gridAvisos, &TRejillaAvisos::RatonPulsado, this, &TfrmPrgOstrel::gridAvisosMouseDown);
   connect(gridAvisos, &TRejillaAvisos::BorrarPedido, this, &TfrmPrgOstrel::popBorrarClick);
   connect(gridAvisos, &TRejillaAvisos::ModificarPedido, this, &TfrmPrgOstrel::popModificarClick);
+  connect(popHecho, &QAction::triggered, this, &TfrmPrgOstrel::popHechoClick);
+  connect(popManana, &QAction::triggered, this, &TfrmPrgOstrel::popMananaClick);
+  connect(gridAvisos, &TRejillaAvisos::HechoPedido, this, &TfrmPrgOstrel::popHechoClick);
+  connect(gridAvisos, &TRejillaAvisos::MananaPedido, this, &TfrmPrgOstrel::popMananaClick);
+  // The desktop notification's "Hecho" and "Mañana" speak for everything its alert told.
+  AlMarcarDesdeEscritorio([this](TClaseMarca clase) { MarcaAlerta(clase); });
 }
 
 void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
@@ -251,6 +279,27 @@ void TfrmPrgOstrel::CompruebaNuevoDia() {
   const TNuevoDia nuevoDia = FLista.Rejuzga();
   FPerdidos = nuevoDia.Perdidos;
   AvisaEnLimite(nuevoDia.NuevosEnLimite > 0);
+}
+
+void TfrmPrgOstrel::popHechoClick() {
+  Protege([&] { MarcaFila(TClaseMarca::Hecho); });
+}
+
+void TfrmPrgOstrel::popMananaClick() {
+  Protege([&] { MarcaFila(TClaseMarca::Manana); });
+}
+
+// A row that is not due has nothing to mark: the key does nothing there, as the menu offers
+// nothing.
+void TfrmPrgOstrel::MarcaFila(TClaseMarca clase) {
+  if (const std::string porque = FLista.Marca(FLista.Rejilla().Row(), clase); !porque.empty())
+    Mensaje(porque);
+}
+
+void TfrmPrgOstrel::MarcaAlerta(TClaseMarca clase) {
+  Protege([&] {
+    if (const std::string porque = FLista.MarcaAlerta(clase); !porque.empty()) Mensaje(porque);
+  });
 }
 
 void TfrmPrgOstrel::closeEvent(QCloseEvent* evento) {

@@ -45,6 +45,9 @@ class TfrmPrgOstrel : public QWidget {
   void btnInsertarClick();
   void popModificarClick();
   void popBorrarClick();
+  // The current row's due occurrence: done, or not again until tomorrow.
+  void popHechoClick();
+  void popMananaClick();
   void btnTerminarClick();
   void btnSobreProgClick();
   void gridAvisosMouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint punto);
@@ -66,6 +69,8 @@ class TfrmPrgOstrel : public QWidget {
   QAction* popInsertar;
   QAction* popBorrar;
   QAction* popModificar;
+  QAction* popHecho;
+  QAction* popManana;
   QTimer* tmrNuevoDia;  // looks for a new day every minute
 
   void CreaControles();
@@ -78,6 +83,8 @@ class TfrmPrgOstrel : public QWidget {
   void MuestraNegativa(TNegativa negativa);
   void OfreceRecuperacion(std::uint16_t avisos);
   void GuardaSinPreguntar();
+  void MarcaFila(TClaseMarca clase);
+  void MarcaAlerta(TClaseMarca clase);
 
   TListaAvisos FLista;
   bool FAlertaPedida = false;     // the due alert belongs to the first paint only

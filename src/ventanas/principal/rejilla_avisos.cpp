@@ -272,6 +272,15 @@ void TRejillaAvisos::keyPressEvent(QKeyEvent* evento) {
       emit ModificarPedido();
       return;
     }
+    if (evento->modifiers() == Qt::ControlModifier &&
+        (evento->key() == Qt::Key_H || evento->key() == Qt::Key_M)) {
+      evento->accept();
+      if (evento->key() == Qt::Key_H)
+        emit HechoPedido();
+      else
+        emit MananaPedido();
+      return;
+    }
     if (!menu) {
       // The keyboard's moves bring the current cell into view, as a click's do not.
       const QModelIndex antes = currentIndex();

@@ -49,6 +49,10 @@ class TRejillaAvisos : public QTableView {
   // F2, or a double click on a cell: the current row's notice is to be changed, as with the
   // menu's "Modificar".
   void ModificarPedido();
+  // Ctrl+H and Ctrl+M: the current row's due occurrence is done, or for tomorrow, as with the
+  // menu's "Hecho" and "Mañana".
+  void HechoPedido();
+  void MananaPedido();
 
  protected:
   void mousePressEvent(QMouseEvent* evento) override;

@@ -58,7 +58,7 @@ TEST_F(NuevoDia, TheSameDayChangesNothing) {
   EXPECT_EQ(ventana->Rejilla().Texto(0, 2), "21/03/2024");
 }
 
-TEST_F(NuevoDia, ANewDayRollsTheRowsOnAndAlertsOnceForTheNewlyDue) {
+TEST_F(NuevoDia, ANewDayRollsTheRowsOnAndAlertsWhatIsDueAsAStartWould) {
   hoy = year{2024} / March / 22d;
   EXPECT_EQ(AlertaAlActivar(), "Hay 1 aviso en el límite.");
   EXPECT_EQ(ostrel::PitidosDados(), pitidos + 1);
@@ -67,11 +67,12 @@ TEST_F(NuevoDia, ANewDayRollsTheRowsOnAndAlertsOnceForTheNewlyDue) {
   EXPECT_EQ(ventana->Rejilla().Marca(0, 3), ostrel::MarcaCaducado);
   EXPECT_FALSE(ventana->Lista().NecesitaGuardar()) << "as at a start, rolling is no change";
 
-  // Once: the same day again, and a later day with nothing newly due, stay quiet.
+  // Once a day: the same day again stays quiet; a later day on which it is still due alerts
+  // again, as a start that morning would.
   EXPECT_EQ(AlertaAlActivar(), "");
   hoy = year{2024} / March / 23d;
-  EXPECT_EQ(AlertaAlActivar(), "");
-  EXPECT_EQ(ostrel::PitidosDados(), pitidos + 1);
+  EXPECT_EQ(AlertaAlActivar(), "Hay 1 aviso en el límite.");
+  EXPECT_EQ(ostrel::PitidosDados(), pitidos + 2);
 
   QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());

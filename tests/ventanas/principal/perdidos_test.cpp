@@ -53,14 +53,17 @@ TEST_F(Perdidos, AfterTheDueAlertOnceAndNeverAgain) {
   EXPECT_EQ(Arranca(F(2027, 1, 20)), QStringList{"Hay 1 aviso en el límite."}) << "told twice";
   // Without a due alert the box has its own beep; the monthly one on each month's last day.
   EXPECT_EQ(Arranca(F(2027, 4, 1)),
-            (QStringList{"Mientras Ostrel no estaba abierto pasó el plazo de 3 avisos:\n"
-                         "31/01/2027  Alquiler\n28/02/2027  Alquiler\n31/03/2027  Alquiler"}));
+            (QStringList{"Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:\n"
+                         "31/03/2027  Alquiler  (3 veces, hasta esta fecha)"}));
   EXPECT_EQ(ostrel::PitidosDados(), pitidos + 3);
   EXPECT_EQ(carpeta.Bytes(), antes) << "the data file was written";
 }
 
 TEST_F(Perdidos, AtMostAScreenfulThenHowManyMore) {
-  carpeta.Escribe({Aviso(1, 1, 2027, 1, true, 1, 0, "Diario")});
+  std::vector<ostrel::TAviso> avisos{Aviso(1, 1, 2027, 1, true, 1, 0, "Diario")};
+  for (int i = 1; i < 50; ++i)
+    avisos.push_back(Aviso(5, 3, 2027, 1, false, 0, 0, QString("Uno %1").arg(i).toStdString()));
+  carpeta.Escribe(avisos);
   Arranca(F(2027, 1, 1));
   const QStringList cajas = Arranca(F(2027, 12, 31));  // 2 January to 30 December
   ASSERT_EQ(cajas.size(), 2);                          // today's is due
@@ -68,9 +71,18 @@ TEST_F(Perdidos, AtMostAScreenfulThenHowManyMore) {
   ostrel::TfrmPrgOstrel ventana(carpeta.Datos(), [] { return F(2027, 12, 31); });
   const auto caben = static_cast<qsizetype>(ostrel::LineasQueCaben(ventana));
   ASSERT_EQ(lineas.size(), caben + 2);
-  EXPECT_EQ(lineas[0], "Mientras Ostrel no estaba abierto pasó el plazo de 363 avisos:");
-  EXPECT_EQ(lineas[1], "02/01/2027  Diario");
-  EXPECT_EQ(lineas.back(), QString("y %1 más.").arg(363 - caben));
+  EXPECT_EQ(lineas[0], "Mientras Ostrel no estaba abierto pasó el plazo de 50 avisos:");
+  EXPECT_EQ(lineas[1], "05/03/2027  Uno 1");
+  EXPECT_EQ(lineas.back(), QString("y %1 más.").arg(50 - caben));
+}
+
+// A daily notice after a year away is one line of its own, however often it came.
+TEST_F(Perdidos, ARepeatingNoticeIsOneLine) {
+  carpeta.Escribe({Aviso(1, 1, 2027, 1, true, 1, 0, "Diario")});
+  Arranca(F(2027, 1, 1));
+  EXPECT_EQ(Arranca(F(2027, 12, 31)).value(1),
+            "Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:\n"
+            "30/12/2027  Diario  (363 veces, hasta esta fecha)");
 }
 
 TEST_F(Perdidos, ASleepOfDaysWithTheWindowOpenTellsThemAtTheNewDay) {

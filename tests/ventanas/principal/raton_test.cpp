@@ -148,15 +148,21 @@ TEST_F(Raton, MenuKeyAndShiftF10OpenTheMenuOnTheCurrentRow) {
   }
 }
 
+// The three commands, then after a line what the user can say of a due notice.
 TEST_F(Raton, TheMenuHoldsItsThreeItemsInOrder) {
   const QList<QAction*> acciones = Control<QMenu>(*ventana, "PopupMenu")->actions();
-  ASSERT_EQ(acciones.size(), 3);
+  ASSERT_EQ(acciones.size(), 6);
   EXPECT_EQ(acciones[0], Control<QAction>(*ventana, "popInsertar"));
   EXPECT_EQ(acciones[0]->text(), "&Insertar");
   EXPECT_EQ(acciones[1], Control<QAction>(*ventana, "popModificar"));
   EXPECT_EQ(acciones[1]->text(), "&Modificar");
   EXPECT_EQ(acciones[2], Control<QAction>(*ventana, "popBorrar"));
   EXPECT_EQ(acciones[2]->text(), "&Borrar");
+  EXPECT_TRUE(acciones[3]->isSeparator());
+  EXPECT_EQ(acciones[4], Control<QAction>(*ventana, "popHecho"));
+  EXPECT_EQ(acciones[4]->text(), "&Hecho");
+  EXPECT_EQ(acciones[5], Control<QAction>(*ventana, "popManana"));
+  EXPECT_EQ(acciones[5]->text(), "Maña&na");
 }
 
 TEST_F(Raton, ScrollingKeepsTheHeaderRowOnTop) {
