@@ -16,13 +16,15 @@ if(OSTREL_WINE)
   find_program(OSTREL_WINESERVER wineserver REQUIRED)
   # No display: the first start builds the prefix (no Mono, no Gecko) without any window.
   # A UTF-8 locale lets Wine give any Windows file name a Unix one, whatever the caller's.
-  # The tests' QT_* settings are passed on under the names Wine lets through.
+  # The tests' QT_* settings are passed on under the names Wine lets through. Wine's messages
+  # are off but for a module it cannot load: without that, a program missing a DLL ends at
+  # once, with status 53 and not a word.
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${CMAKE_COMMAND} -E env
       --unset=DISPLAY --unset=WAYLAND_DISPLAY
       LC_ALL=C.UTF-8
       WINEPREFIX=${CMAKE_BINARY_DIR}/wine
-      WINEDEBUG=-all
+      WINEDEBUG=-all,err+module
       "WINEDLLOVERRIDES=mscoree,mshtml="
       sh ${CMAKE_CURRENT_LIST_DIR}/ejecuta-wine.sh ${OSTREL_WINE})
   # What a script needs to reach this build's prefix and its server (scripts/probar.sh ends
