@@ -4,8 +4,8 @@
 #
 # The kit is kept outside the clone, keyed by that version and by what changes the build (the
 # toolchain file cmake/mingw-w64.cmake and the build section below), so a machine builds it once
-# (about 4 minutes on 15 cores, 25 on 2). Prints the kit's folder as the last line of its output;
-# everything else goes to stderr. Fails, saying why, when the source at the host's version cannot
+# (about 4 minutes on 15 cores, 25 on 2). Prints the kit's folder, alone, on stdout (a caller
+# keeps it from there); everything else goes to stderr. Fails, saying why, when the source at the host's version cannot
 # be had: a kit of another version would not work with the host's tools.
 #
 #   OSTREL_CACHE     where kits are kept (default: $XDG_CACHE_HOME/ostrel or ~/.cache/ostrel)

@@ -24,29 +24,19 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
 
 # Runs one step with its output in its log, then prints one line: the outcome, the time taken
-# and, for a test run, ctest's count.
+# and what the step left to tell: a test run's JUnit file (build/logs/<step>.xml, which
+# `pruebas` writes) gives the count and the failed tests by name, so a run whose logs are gone
+# still says what failed; a step may also leave a line of its own in build/logs/<step>.dicho.
 paso() {
-  local nombre=$1 log=$logs/$1.log inicio=$SECONDS estado resumen=""
+  local nombre=$1 inicio=$SECONDS estado resumen=""
+  local log=$logs/$1.log junit=$PWD/$logs/$1.xml dicho=$logs/$1.dicho
   shift
+  rm -f "$junit" "$dicho"
   printf '%-12s ' "$nombre"
   "$@" >"$log" 2>&1
   estado=$?
-  # ctest's "100% tests passed, 0 tests failed out of 118", as "118 tests".
-  resumen=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$log" |
-    tail -n 1 | awk '{ print ($1 == 0 ? $2 " tests" : $1 " of " $2 " tests failed") }')
-  # libFuzzer's "Test unit written to <file>": what it found, to reproduce.
-  local artefacto
-  artefacto=$(sed -n 's/^.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
-  [ -n "$artefacto" ] && resumen="found $artefacto"
-  # ctest's "The following tests FAILED:" list, by name: the step's line tells which, so a run
-  # whose logs are gone still says what failed.
-  local fallidas
-  fallidas=$(sed -n '/^The following tests FAILED:$/,/^$/s/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log" |
-    head -n 5 | paste -sd ';' | sed 's/;/; /g')
-  [ -n "$fallidas" ] && resumen="$resumen: $fallidas"
-  if grep -q 'tests did not run' "$log"; then
-    resumen="$resumen, $(grep -cE '^[[:space:]]*[0-9]+ - .*\((Skipped|Disabled|Not Run)\)' "$log") skipped"
-  fi
+  [ -s "$junit" ] && resumen=$(python3 scripts/resumen_pruebas.py "$junit" 2>>"$log")
+  [ -s "$dicho" ] && resumen="${resumen:+$resumen, }$(head -n 1 "$dicho")"
   if [ "$estado" -eq 0 ]; then
     printf 'ok      %4ds  %s\n' $((SECONDS - inicio)) "$resumen"
   else
@@ -56,32 +46,43 @@ paso() {
   return 0
 }
 
+# ctest on a configured preset, its results in the step's JUnit file; more arguments go to ctest.
+pruebas() {
+  ctest --preset "$1" -j"$trabajos" --output-junit "$junit" "${@:2}"
+}
+
 # A CMake preset configured (warnings are errors here), built and tested; more arguments go to
 # ctest.
 preset() {
   local nombre=$1
   shift
   cmake --preset "$nombre" -DOSTREL_WERROR=ON && cmake --build --preset "$nombre" -j"$trabajos" &&
-    ctest --preset "$nombre" -j"$trabajos" "$@"
+    pruebas "$nombre" "$@"
 }
 
 # The Windows build's tests, under Wine; the test prefix's server (kept a while for the next
-# program) ends with the step.
+# program) ends with the step. Where it is, CMake writes beside the build (cmake/wine.cmake).
 windows() {
-  local estado=0 servidor
+  local estado=0 OSTREL_WINESERVER OSTREL_WINEPREFIX
   preset "$@" || estado=$?
-  servidor=$(dirname "$(sed -n 's/^OSTREL_WINE:FILEPATH=//p' "build/$1/CMakeCache.txt")")/wineserver
-  if [ -x "$servidor" ] && WINEPREFIX=$PWD/build/$1/wine "$servidor" -k 2>/dev/null; then
-    WINEPREFIX=$PWD/build/$1/wine "$servidor" -w
+  if [ -f "build/$1/wine-rutas.sh" ]; then
+    . "build/$1/wine-rutas.sh"
+    WINEPREFIX=$OSTREL_WINEPREFIX "$OSTREL_WINESERVER" -k 2>/dev/null &&
+      WINEPREFIX=$OSTREL_WINEPREFIX "$OSTREL_WINESERVER" -w
   fi
   return $estado
 }
 
-# The program for Windows: Qt for mingw-w64 from Debian's qt6-base source (built once per machine
-# and kept outside the clone; its folder is the kit step's last line), then Ostrel.exe, its
-# deploy folder, window tests, real-input smoke, installer and zip, under Wine.
+# Qt for mingw-w64 from Debian's qt6-base source, built once per machine and kept outside the
+# clone: the kit script says its folder alone on stdout, kept here for the next step.
+kit_windows() {
+  scripts/kit-qt-windows.sh >"$logs/kit-windows.carpeta"
+}
+
+# The program for Windows with that kit: Ostrel.exe, its deploy folder, window tests, real-input
+# smoke, installer and zip, under Wine.
 windows_qt() {
-  OSTREL_KIT_QT=$(tail -n 1 "$logs/kit-windows.log")
+  OSTREL_KIT_QT=$(cat "$logs/kit-windows.carpeta" 2>/dev/null)
   if [ ! -f "$OSTREL_KIT_QT/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
     echo "No Qt kit for Windows: see $logs/kit-windows.log"
     return 1
@@ -93,22 +94,24 @@ windows_qt() {
 # A bounded fuzzing run. What it finds (crash-*, leak-*, timeout-*, oom-*) is written under
 # build/fuzz/artefactos, never into the clone, and fails the step, whose line names it.
 fuzz() {
-  local artefactos=build/fuzz/artefactos
+  local artefactos=build/fuzz/artefactos desde estado
   cmake --preset fuzz -DOSTREL_WERROR=ON && cmake --build --preset fuzz -j"$trabajos" &&
-    mkdir -p build/fuzz/corpus build/fuzz/corpus-ultimo-juicio build/fuzz/corpus-marcas \
-      "$artefactos" || return 1
+    mkdir -p build/fuzz/corpus build/fuzz/corpus-ultimo-juicio build/fuzz/corpus-copia \
+      build/fuzz/corpus-recuperacion build/fuzz/corpus-marcas "$artefactos" || return 1
+  desde=$(date +%s)
   build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
     -artifact_prefix="$artefactos/" build/fuzz/corpus fuzz/semillas &&
     build/fuzz/fuzz/fuzz_ultimo_juicio -max_total_time=30 -max_len=64 -print_final_stats=1 \
       -artifact_prefix="$artefactos/" build/fuzz/corpus-ultimo-juicio fuzz/semillas-ultimo-juicio &&
-    mkdir -p build/fuzz/corpus-copia &&
     build/fuzz/fuzz/fuzz_copia_seguridad -max_total_time=30 -max_len=80000 -print_final_stats=1 \
       -artifact_prefix="$artefactos/" build/fuzz/corpus-copia &&
-    mkdir -p build/fuzz/corpus-recuperacion &&
     build/fuzz/fuzz/fuzz_recuperacion -max_total_time=30 -max_len=80000 -print_final_stats=1 \
       -artifact_prefix="$artefactos/" build/fuzz/corpus-recuperacion fuzz/semillas-recuperacion &&
     build/fuzz/fuzz/fuzz_marcas -max_total_time=30 -max_len=16000 -print_final_stats=1 \
       -artifact_prefix="$artefactos/" build/fuzz/corpus-marcas fuzz/semillas-marcas
+  estado=$?
+  find "$artefactos" -type f -newermt "@$desde" | head -n 1 | sed 's/^/found /' >"$dicho"
+  return $estado
 }
 
 # Every source laid out as .clang-format says.
@@ -143,13 +146,13 @@ fi
 paso formato formato
 paso ostrel preset ostrel -LE x11
 # The real program under Xvfb, bare and under openbox; every case has an X server of its own.
-paso x11 ctest --preset ostrel -j"$trabajos" -L x11
+paso x11 pruebas ostrel -L x11
 paso tidy tidy
 paso sanitizers preset sanitizers
 paso fuzz fuzz
 paso windows windows windows
 paso tidy-windows tidy_windows
-paso kit-windows scripts/kit-qt-windows.sh
+paso kit-windows kit_windows
 paso windows-qt windows_qt
 
 if [ ${#fallos[@]} -gt 0 ]; then

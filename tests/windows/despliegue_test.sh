@@ -22,7 +22,9 @@ nativas=$(grep -o 'Loaded L"[^"]*" at [^:]*: native' "$CARPETA/carga.log" | sed 
 ruta_wine="Z:$CARPETA/Ostrel/"
 for esperada in Ostrel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
   styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
-  echo "$nativas" | grep -qixF "$ruta_wine$esperada" ||
+  # Not `echo | grep -q`: echo writes line by line, and a grep that has matched and gone makes
+  # the next write fail the pipeline (pipefail).
+  grep -qixF "$ruta_wine$esperada" <<<"$nativas" ||
     falla "$esperada was not loaded from the deploy folder; native modules loaded: $nativas"
 done
 ajenas=$(echo "$nativas" | grep -viF "$ruta_wine" | grep -vi '^C:/windows/' || true)

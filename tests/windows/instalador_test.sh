@@ -39,7 +39,7 @@ entrada=$("$WINE" reg query "$inicio" /v Ostrel 2>/dev/null | tr -d '\r' |
   sed -n 's/^ *Ostrel *REG_SZ *//p') || true
 esperada="\"$(variable LOCALAPPDATA)\\Programs\\Ostrel\\ostrel-inicio.exe\""
 [ "$entrada" = "$esperada" ] || falla "login entry under $inicio: '$entrada', not '$esperada'"
-"$WINE" reg query "$clave" /v UninstallString 2>/dev/null | grep -q 'Desinstalar.exe' ||
+grep -q 'Desinstalar.exe' <<<"$("$WINE" reg query "$clave" /v UninstallString 2>/dev/null)" ||
   falla "no uninstall entry under $clave"
 
 # The data file the installed program uses, with nothing due yet.

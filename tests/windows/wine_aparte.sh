@@ -15,21 +15,24 @@ set -euo pipefail
 WINESERVER=$(dirname "$1")/wineserver
 [ -x "$WINESERVER" ] || WINESERVER=wineserver
 CARPETA=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-wine-XXXXXX")
-# Debian's Wine ends a prefix's server the moment its last program ends, and drops a program
-# that connects just then (exit 1, nothing run). "$WINE" gives the programs a test starts back
-# to back a server that waits a second for the next one; `wineserver -w` still means all ended.
+# "$WINE" starts a program as the build's tests do (cmake/ejecuta-wine.sh: the prefix made if it
+# is not there, one server kept for the programs that come), but the server waits one second
+# for the next one, so that `wineserver -w` still means everything ended.
 WINE=$CARPETA/wine.sh
-printf '#!/bin/sh\n"%s" -p1 </dev/null >/dev/null 2>&1\nexec "%s" "$@"\n' "$WINESERVER" "$1" >"$WINE"
+printf '#!/bin/sh\nexec sh "%s" --espera 1 "%s" "$@"\n' \
+  "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../cmake" && pwd)/ejecuta-wine.sh" "$1" >"$WINE"
 chmod +x "$WINE"
 PID_XVFB=
 PROGRAMA=
 DICHO=
 
 unset WINEPATH DISPLAY WAYLAND_DISPLAY
+# Nor any Qt setting of the caller's: the manager would hand them on to the Windows program.
+unset $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p')
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=
 export HOME=$CARPETA XDG_CONFIG_HOME=$CARPETA/config XDG_DATA_HOME=$CARPETA/datos
 export XDG_CACHE_HOME=$CARPETA/cache
-export WINEPREFIX=$CARPETA/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$CARPETA/wine WINEDEBUG=-all,err+module WINEDLLOVERRIDES="mscoree,mshtml="
 
 al_salir() {
   # Nothing of the test may outlive it: a server or program left behind would hold the test
@@ -56,15 +59,14 @@ falla() {
 }
 
 prefijo_nuevo() {
-  # Built without a display, so nothing asks anything; Qt 6 wants at least Windows 10. Wine's
+  # Made without a display, so nothing asks anything; Qt 6 wants at least Windows 10. Wine's
   # own words go to a log, which a failure shows.
   local registro=$CARPETA/prefijo.log
-  env -u DISPLAY "$WINE" wineboot -i >"$registro" 2>&1 ||
-    falla "wineboot -i ended with status $?: $(cat "$registro")"
   env -u DISPLAY "$WINE" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f \
-    >>"$registro" 2>&1 || falla "reg add ended with status $?: $(cat "$registro")"
+    >"$registro" 2>&1 || falla "making the prefix ended with status $?: $(cat "$registro")"
   "$WINESERVER" -w
-  env -u DISPLAY "$WINE" cmd /c ver 2>/dev/null | grep -q 'Windows 10\.' ||
+  # The whole answer first: a grep -q that matched and left would fail the writer (pipefail).
+  grep -q 'Windows 10\.' <<<"$(env -u DISPLAY "$WINE" cmd /c ver 2>/dev/null)" ||
     falla "the Wine prefix does not report Windows 10"
   "$WINESERVER" -w # the next start, with a display, gets a server of its own
 }
