@@ -171,9 +171,9 @@ class TListaAvisos {
   // Owned and opened for the user: each accepted change is kept on disk until it is saved.
   bool FApuntaCambios = false;
   std::optional<TRecuperacion> FRecuperable;  // what Abre found left unsaved, until decided
-  std::vector<TMarcaAviso> FMarcas;   // this user's, read at the opening
-  TPerdidos FPerdidos;                // what the last judging found missed
-  bool FSinMarcasDicho = false;       // told that the marks cannot be kept
+  std::vector<TMarcaAviso> FMarcas;           // this user's, read at the opening
+  TPerdidos FPerdidos;                        // what the last judging found missed
+  bool FSinMarcasDicho = false;               // told that the marks cannot be kept
 };
 
 }  // namespace ostrel
