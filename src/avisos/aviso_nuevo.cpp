@@ -24,6 +24,31 @@ TAviso AvisoNuevo(const TDatosAviso& datos) {
   return aviso;
 }
 
+TCampoFecha CampoFechaIlegible(const TDatosAviso& datos) {
+  if (datos.Dia < 1 || datos.Dia > 31) return TCampoFecha::Dia;
+  if (datos.IndiceMes < 0 || datos.IndiceMes > 11) return TCampoFecha::Mes;
+  if (datos.Ano < 1 || datos.Ano > 9999) return TCampoFecha::Ano;
+  return TCampoFecha::Ninguno;
+}
+
+std::string TextoCampoFechaIlegible(TCampoFecha campo, std::string_view tecleado) {
+  const std::string visto = "\"" + std::string(tecleado) + "\"";
+  switch (campo) {
+    case TCampoFecha::Dia:
+      return "El día del aviso no es válido: elija un día en el calendario.";
+    case TCampoFecha::Mes:
+      return tecleado.empty()
+                 ? "Falta el mes del aviso: elija uno de la lista, de Enero a Diciembre."
+                 : "El mes del aviso, " + visto +
+                       ", no es ningún mes: elija uno de la lista, de Enero a Diciembre.";
+    case TCampoFecha::Ano:
+      return "El año del aviso, " + visto + ", no es válido.";
+    case TCampoFecha::Ninguno:
+      break;
+  }
+  return {};
+}
+
 void CompruebaFechaLegible(const TAviso& aviso) { DiaDeFecha(aviso.Dia, aviso.Mes, aviso.Ano); }
 
 }  // namespace ostrel
