@@ -32,21 +32,30 @@ TCampoFecha CampoFechaIlegible(const TDatosAviso& datos) {
 }
 
 std::string TextoCampoFechaIlegible(TCampoFecha campo, std::string_view tecleado) {
-  const std::string visto = "\"" + std::string(tecleado) + "\"";
+  // Built by appending: GCC 12 takes "literal" + temporary at -O3 for an overlapping copy.
+  std::string texto;
   switch (campo) {
     case TCampoFecha::Dia:
-      return "El día del aviso no es válido: elija un día en el calendario.";
+      texto = "El día del aviso no es válido: elija un día en el calendario.";
+      break;
     case TCampoFecha::Mes:
-      return tecleado.empty()
-                 ? "Falta el mes del aviso: elija uno de la lista, de Enero a Diciembre."
-                 : "El mes del aviso, " + visto +
-                       ", no es ningún mes: elija uno de la lista, de Enero a Diciembre.";
+      if (tecleado.empty()) {
+        texto = "Falta el mes del aviso: elija uno de la lista, de Enero a Diciembre.";
+        break;
+      }
+      texto = "El mes del aviso, \"";
+      texto += tecleado;
+      texto += "\", no es ningún mes: elija uno de la lista, de Enero a Diciembre.";
+      break;
     case TCampoFecha::Ano:
-      return "El año del aviso, " + visto + ", no es válido.";
+      texto = "El año del aviso, \"";
+      texto += tecleado;
+      texto += "\", no es válido.";
+      break;
     case TCampoFecha::Ninguno:
       break;
   }
-  return {};
+  return texto;
 }
 
 void CompruebaFechaLegible(const TAviso& aviso) { DiaDeFecha(aviso.Dia, aviso.Mes, aviso.Ano); }

@@ -187,15 +187,17 @@ TCamposCambiados TfrmAvisos::Cambiados() const {
 
 // The date must be one before the dialog may end: what was typed stays for the user to mend.
 void TfrmAvisos::btnAceptarClick() {
-  const std::string mes = Utf8(editMes->currentText());
   const TCampoFecha campo = CampoFechaIlegible(
       {Calendario->Day(), editMes->ItemIndex(), editAno->Value(), 0, false, 0, 0, {}});
   if (campo == TCampoFecha::Ninguno) {
     accept();
     return;
   }
-  MuestraCajaOk(QMessageBox::Warning, TextoCampoFechaIlegible(campo, mes), this);
   QWidget* const campos[] = {nullptr, Calendario, editMes, editAno};
+  const QString tecleado = campo == TCampoFecha::Mes   ? editMes->currentText()
+                           : campo == TCampoFecha::Ano ? editAno->text()
+                                                       : QString();
+  MuestraCajaOk(QMessageBox::Warning, TextoCampoFechaIlegible(campo, Utf8(tecleado)), this);
   campos[static_cast<int>(campo)]->setFocus(Qt::OtherFocusReason);
   activateWindow();  // back from the box, where not every window system gives it back
 }
