@@ -73,7 +73,7 @@ registro() { # days from the day, advance, interval (0: no repeat), unit, text
   registro +120 30 6 2 "Cambiar el aceite"
 } >"$carpeta/programa/Ostrel.DAT"
 
-# An X server of its own; a wide screen keeps the alert, centred on it, clear of the window.
+# An X server of its own.
 mkfifo "$carpeta/pantalla"
 Xvfb -displayfd 3 -screen 0 2600x1600x24 -nolisten tcp 3>"$carpeta/pantalla" \
   >"$carpeta/xvfb.log" 2>&1 &
@@ -105,7 +105,14 @@ espera() { # TITLE: the id of the shown window of that title, within 60 s
   falla "no apareció la ventana \"$1\" en 60 s"
 }
 ventana=$(espera 'Programa: "Ostrel"')
-espera 'Ostrel' >/dev/null
+# The alert opens centred over the window it belongs to: answered first, as the user does.
+caja=$(espera 'Ostrel')
+xdotool windowfocus --sync "$caja" key Return
+limite=$((SECONDS + 60))
+while xdotool search --onlyvisible --name '^Ostrel$' >/dev/null 2>&1; do
+  [ $SECONDS -le $limite ] || falla "la alerta no se cerró en 60 s"
+  sleep 0.1
+done
 # Taken when two takes in a row are the same picture: the window has drawn all it will.
 limite=$((SECONDS + 60))
 import -window "$ventana" "$carpeta/a.png"

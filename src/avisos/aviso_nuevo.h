@@ -1,6 +1,7 @@
 #pragma once
 // A new notice from what the notice dialog's controls hold after "Aceptar".
 
+#include <string>
 #include <string_view>
 
 #include "aviso.h"
@@ -21,6 +22,15 @@ struct TDatosAviso {
 // Each value at the width of its field; the text in Windows-1252, cut to 100 characters; every
 // other byte 0. The date is not checked here: month 0 comes out of an unselected month list.
 TAviso AvisoNuevo(const TDatosAviso& datos);
+
+// The date field of the dialog that holds what no date has, the first of day, month and year;
+// Ninguno when they can be read as a date (a day its month lacks reads as the month's last).
+enum class TCampoFecha { Ninguno, Dia, Mes, Ano };
+TCampoFecha CampoFechaIlegible(const TDatosAviso& datos);
+
+// What the dialog tells the user about that field, in Spanish; `tecleado` is what the field
+// shows (UTF-8).
+std::string TextoCampoFechaIlegible(TCampoFecha campo, std::string_view tecleado);
 
 // Throws TErrorFecha unless the notice's day, month and year can be read as a date.
 void CompruebaFechaLegible(const TAviso& aviso);

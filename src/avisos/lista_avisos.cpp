@@ -289,6 +289,13 @@ TNegativa TListaAvisos::Modifica(int r, TAviso aviso) {
   return TNegativa::Ninguna;
 }
 
+TNegativa TListaAvisos::Modifica(int r, const TAviso& delDialogo,
+                                 const TCamposCambiados& cambiados) {
+  if (const TNegativa negativa = PuedeModificar(r); negativa != TNegativa::Ninguna) return negativa;
+  const TAviso& guardado = FAvisos->Aviso(static_cast<std::uint16_t>(r));
+  return Modifica(r, AvisoModificado(guardado, delDialogo, cambiados));
+}
+
 // A recovery the store cannot hold is left where it is, for a build that can.
 void TListaAvisos::BuscaRecuperable(TApertura& apertura) {
   std::optional<TRecuperacion> recuperacion = LeeRecuperacion(FFicheroDatos);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aviso.h"
+#include "aviso_modificado.h"
 #include "cerrojo_datos.h"
 #include "fichero_datos.h"
 #include "marcas.h"
@@ -96,6 +97,9 @@ class TListaAvisos {
   // moves. A notice that means what the slot already holds changes nothing, the modified flag
   // included. A date that cannot be read throws TErrorFecha with nothing changed.
   TNegativa Modifica(int r, TAviso aviso);
+  // The same with what the dialog gave back laid over the slot's notice: only the fields the
+  // user changed are taken from `delDialogo` (AvisoModificado).
+  TNegativa Modifica(int r, const TAviso& delDialogo, const TCamposCambiados& cambiados);
 
   // The list becomes what the unsaved changes Abre found left it, rows judged against today;
   // a save still checks the data file is what those changes were made over.

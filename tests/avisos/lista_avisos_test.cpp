@@ -425,3 +425,88 @@ TEST_F(ListaAvisos, AFullListCanStillBeModified) {
   EXPECT_EQ(lista.NumAvisos(), 2);
   EXPECT_EQ(Fila(lista, 2)[3], "Mayo");
 }
+
+namespace {
+
+// GCC 12 warns on designated initializers that leave out members with default initializers.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// A monthly notice on the 31st (each month shows its last day), and one that does not repeat,
+// with an interval and a unit the dialog's fields cannot show (0, and 7).
+const TAviso Mensual31 = Aviso(31, 1, 2024, 3, true, 1, 2, "Mensual");
+const TAviso FueraDeRango = Aviso(12, 6, 2024, 4, false, 0, 7, "Fuera");
+
+}  // namespace
+
+// Only what the user changed in the dialog is taken from it; the rest keeps its stored value,
+// even where the dialog had to show it another way.
+TEST_F(ListaAvisos, ModifyKeepsWhatTheUserDidNotChange) {
+  const struct {
+    const char* nombre;
+    TAviso guardado;
+    TAviso delDialogo;  // as the dialog gives it back
+    TCamposCambiados cambiados;
+    TAviso esperado;
+    const char* filaEnMayo;  // the row once May has come
+  } casos[] = {
+      {"only the text of the monthly 31st, edited in April: still the 31st",
+       Mensual31,
+       Aviso(30, 4, 2024, 3, true, 1, 2, "Otro texto"),
+       {.Texto = true},
+       Aviso(31, 4, 2024, 3, true, 1, 2, "Otro texto"),
+       "31/05/2024"},
+      {"the date changed (to the 30th of May) is stored as changed",
+       Mensual31,
+       Aviso(30, 5, 2024, 3, true, 1, 2, "Mensual"),
+       {.Fecha = true},
+       Aviso(30, 5, 2024, 3, true, 1, 2, "Mensual"),
+       "30/05/2024"},
+      {"every field changed: the dialog's notice", Mensual31,
+       Aviso(2, 5, 2024, 9, false, 4, 1, "Todo"), TCamposCambiados::Todos(),
+       Aviso(2, 5, 2024, 9, false, 4, 1, "Todo"), "02/05/2024"},
+      {"the advance changed: the interval 0 and unit 7 shown as 1 and Días stay",
+       FueraDeRango,
+       Aviso(12, 6, 2024, 8, false, 1, 0, "Fuera"),
+       {.Antelacion = true},
+       Aviso(12, 6, 2024, 8, false, 0, 7, "Fuera"),
+       "12/06/2024"},
+      {"repeating from now on: the box, the interval and the unit the user set",
+       FueraDeRango,
+       Aviso(12, 6, 2024, 4, true, 2, 1, "Fuera"),
+       {.Repetir = true, .Repeticion = true, .Unidad = true},
+       Aviso(12, 6, 2024, 4, true, 2, 1, "Fuera"),
+       "12/06/2024"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    hoy = TFecha{year{2024}, April, day{10}};
+    TAviso guardado = caso.guardado;
+    guardado.Reserva[0] = 0x5A;  // bytes the program does not use stay as they are
+    prueba::EscribeBytes(fichero, Bytes(guardado));
+    TListaAvisos lista(reloj);
+    ASSERT_TRUE(lista.Abre(fichero).Cargada);
+    EXPECT_EQ(lista.Modifica(1, caso.delDialogo, caso.cambiados), TNegativa::Ninguna);
+    TAviso esperado = caso.esperado;
+    esperado.Reserva[0] = 0x5A;
+    EXPECT_EQ(Bytes(lista.Avisos().Aviso(1)), Bytes(esperado));
+    lista.Guarda();
+    EXPECT_EQ(LeeBytes(fichero), Bytes(esperado));
+    hoy = TFecha{year{2024}, May, day{1}};
+    lista.Rejuzga();
+    EXPECT_EQ(Fila(lista, 1)[0], caso.filaEnMayo);
+  }
+}
+
+// Nothing the user changed, and nothing changes: the list has nothing to save.
+TEST_F(ListaAvisos, ModifyWithNoFieldChangedIsNoChange) {
+  hoy = TFecha{year{2024}, April, day{10}};
+  prueba::EscribeBytes(fichero, Registros({Mensual31, FueraDeRango}));
+  TListaAvisos lista(reloj);
+  lista.Abre(fichero);
+  const std::string antes = Bytes(lista.Avisos().Aviso(1)) + Bytes(lista.Avisos().Aviso(2));
+  EXPECT_EQ(lista.Modifica(1, Aviso(30, 4, 2024, 3, true, 1, 2, "Mensual"), {}),
+            TNegativa::Ninguna);
+  EXPECT_EQ(lista.Modifica(2, Aviso(12, 6, 2024, 4, false, 1, 0, "Fuera"), {}), TNegativa::Ninguna);
+  EXPECT_FALSE(lista.NecesitaGuardar());
+  EXPECT_EQ(Bytes(lista.Avisos().Aviso(1)) + Bytes(lista.Avisos().Aviso(2)), antes);
+}

@@ -14,39 +14,6 @@
 namespace ostrel::x11 {
 namespace {
 
-bool EsTinta(QRgb pixel) { return qGray(pixel) < 100; }
-
-struct TTinta {
-  int Alto = 0;
-  int Ancho = 0;
-  double Huecos = 0;  // the share of the columns across the text with no ink
-};
-
-TTinta MideTinta(const QImage& imagen, QRect zona) {
-  zona &= imagen.rect();
-  int arriba = zona.bottom() + 1, abajo = -1, izquierda = zona.right() + 1, derecha = -1;
-  std::vector<bool> columnas(static_cast<std::size_t>(imagen.width()), false);
-  for (int y = zona.top(); y <= zona.bottom(); ++y)
-    for (int x = zona.left(); x <= zona.right(); ++x)
-      if (EsTinta(imagen.pixel(x, y))) {
-        arriba = std::min(arriba, y), abajo = std::max(abajo, y);
-        izquierda = std::min(izquierda, x), derecha = std::max(derecha, x);
-        columnas[static_cast<std::size_t>(x)] = true;
-      }
-  if (abajo < 0) return {};
-  int vacias = 0;
-  for (int x = izquierda; x <= derecha; ++x)
-    vacias += columnas[static_cast<std::size_t>(x)] ? 0 : 1;
-  return {abajo - arriba + 1, derecha - izquierda + 1,
-          static_cast<double>(vacias) / (derecha - izquierda + 1)};
-}
-
-// The text in the designed face ("MS Sans Serif" at 11 pixels) at 100 %.
-TTinta TintaDisenada(const QString& texto) {
-  const QImage lienzo = TextoDisenado(texto, QSize(400, 30), 20);
-  return MideTinta(lienzo, lienzo.rect());
-}
-
 struct TRotulo {
   const char* Control;
   QRect Zona;  // where the control draws its caption, in designed client coordinates

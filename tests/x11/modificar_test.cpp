@@ -53,8 +53,8 @@ TEST_F(Modificar, DoubleClickOnARowOpensItsNotice) {
   EsperaQueSeCierre(TituloModificar);
   EsperaPrincipal();
   TerminaConElBoton();
-  TAviso cambiado = Aviso(1, 6, 2027, 5, 0, 0, "Primero otra vez");
-  cambiado.Repeticion = 1;  // the interval field's least value, which it showed
+  // Only the text changed: the interval 0, which the field showed as 1, stays as stored.
+  const TAviso cambiado = Aviso(1, 6, 2027, 5, 0, 0, "Primero otra vez");
   EXPECT_EQ(Datos(), Bytes({cambiado, B, C}));
 }
 

@@ -199,6 +199,12 @@ bool TPantallaX::Encima(TVentana ventana) const {
   return false;
 }
 
+TVentana TPantallaX::TransitoriaDe(TVentana ventana) const {
+  Window duena = 0;
+  if (!XGetTransientForHint(FConexion, ventana, &duena)) return 0;
+  return duena;
+}
+
 QImage TPantallaX::Captura() const {
   const QRect raiz = Raiz();
   XImage* imagen =

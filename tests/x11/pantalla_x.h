@@ -40,6 +40,8 @@ class TPantallaX {
   bool PideAtencion(TVentana ventana) const;
   // The window (or the frame around it) is the top one of the shown windows, pop-ups aside.
   bool Encima(TVentana ventana) const;
+  // The window `ventana` says it belongs to (WM_TRANSIENT_FOR), or 0.
+  TVentana TransitoriaDe(TVentana ventana) const;
 
   QImage Captura() const;
   // Who holds the pointer and the keyboard, and where the focus is: for a failure's message.

@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
+#include <QToolTip>
 #include <QTranslator>
 
 #include "aviso_escritorio.h"
@@ -24,6 +25,9 @@ void PreparaAplicacion(QApplication& aplicacion) {
   // Read from the array compiled in: a file would make Qt look through its image plugins.
   QApplication::setWindowIcon(QIcon(QPixmap(ostrel_xpm)));
   CargaFuenteVentanas(RutaDelPrograma());
+  // The context menu and the tooltips in the windows' face too, not the desktop's.
+  QApplication::setFont(FuenteVentanas(), "QMenu");
+  QToolTip::setFont(FuenteVentanas());
   PreparaAvisosEscritorio();
   auto* traductor = new QTranslator(&aplicacion);
   if (traductor->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),

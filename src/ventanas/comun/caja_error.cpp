@@ -1,14 +1,13 @@
 #include "caja_error.h"
 
-#include <QApplication>
-
 #include "avisos/errores.h"
 #include "caja_ok.h"
 
 namespace ostrel {
 
 void MuestraCajaError(std::string_view mensaje) {
-  MuestraCajaOk(QMessageBox::Critical, TextoCajaError(mensaje), QApplication::activeWindow());
+  // Owned by the window the error came from (VentanaDeLaCaja), even when it is not active.
+  MuestraCajaOk(QMessageBox::Critical, TextoCajaError(mensaje), nullptr);
 }
 
 }  // namespace ostrel

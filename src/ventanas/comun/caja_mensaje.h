@@ -1,6 +1,7 @@
 #pragma once
-// Every message box the program shows: a caption, an icon, a plain text and its buttons, in the
-// middle of the screen. Tests answer it through a seam instead of a person.
+// Every message box the program shows: a caption, an icon, a plain text and its buttons, owned
+// by its window and centred on it, in the windows' face. Tests answer it through a seam instead
+// of a person.
 
 #include <QMessageBox>
 #include <cstddef>
@@ -30,11 +31,16 @@ struct TCaja {
   std::string Titulo{TituloAplicacion};
   std::string Texto;  // UTF-8 with carriage-return line breaks, shown as plain text
   std::vector<TBotonCaja> Botones;
-  std::size_t PorDefecto = 0;  // pressed by Enter
-  std::size_t Escape = 0;      // pressed by Esc and by the close box
-  QWidget* Propietario = nullptr;
-  bool Seleccionable = false;  // the text can be selected and copied, as a list to keep
+  std::size_t PorDefecto = 0;      // pressed by Enter
+  std::size_t Escape = 0;          // pressed by Esc and by the close box
+  QWidget* Propietario = nullptr;  // none: VentanaDeLaCaja()
+  bool Seleccionable = false;      // the text can be selected and copied, as a list to keep
 };
+
+// The window a box without a named owner belongs to: the modal window open (a dialog, another
+// box), else the active window, else the window shown; none before any window is shown, and
+// then the box stands alone, centred on the screen.
+QWidget* VentanaDeLaCaja();
 
 // Shows the box modally and returns the index of the button pressed.
 std::size_t MuestraCaja(const TCaja& caja);

@@ -6,7 +6,8 @@
 
 namespace ostrel {
 
-// `texto` is UTF-8 with carriage-return line breaks. Returns when the user has closed the box.
+// `texto` is UTF-8 with carriage-return line breaks; `propietario` null: VentanaDeLaCaja().
+// Returns when the user has closed the box.
 void MuestraCajaOk(QMessageBox::Icon icono, std::string_view texto, QWidget* propietario);
 
 }  // namespace ostrel

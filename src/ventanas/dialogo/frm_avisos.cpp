@@ -16,6 +16,7 @@
 #include "delegado_con_foco.h"
 #include "lista_desplegable.h"
 #include "validador_cp1252.h"
+#include "ventanas/comun/caja_ok.h"
 #include "ventanas/comun/colocacion.h"
 #include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/protege.h"
@@ -124,7 +125,8 @@ TfrmAvisos::TfrmAvisos(const TReloj& reloj, QWidget* propietario)
   connect(editAno, &QLineEdit::textChanged, this, [this] { Protege([this] { editAnoChange(); }); });
   connect(chkRepetir, &QCheckBox::toggled, this,
           [this] { Protege([this] { chkRepetirClick(); }); });
-  connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnAceptar, &QPushButton::clicked, this,
+          [this] { Protege([this] { btnAceptarClick(); }); });
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
   editMes->setFocus();
@@ -140,6 +142,7 @@ TfrmAvisos::TfrmAvisos(const TReloj& reloj, const TAviso& aviso, QWidget* propie
 void TfrmAvisos::MuestraAviso(const TAviso& aviso) {
   try {
     Calendario->SetFecha(FechaEfectiva(aviso.Dia, aviso.Mes, aviso.Ano));
+    FFechaMostrada = true;
   } catch (const TErrorFecha&) {
     // Nothing to show: the user picks a date.
   }
@@ -150,6 +153,7 @@ void TfrmAvisos::MuestraAviso(const TAviso& aviso) {
   editRepeticion->SetValue(aviso.Repeticion);
   listaRepeticion->setCurrentRow(aviso.Unidad < listaRepeticion->count() ? aviso.Unidad : 0);
   editAviso->setText(QTexto(TextoDelAviso(aviso)));
+  FMostrado = Aviso();
 }
 
 void TfrmAvisos::FormCreate() {
@@ -164,6 +168,38 @@ TAviso TfrmAvisos::Aviso() const {
   return AvisoNuevo({Calendario->Day(), editMes->ItemIndex(), editAno->Value(), editDias->Value(),
                      chkRepetir->isChecked(), editRepeticion->Value(),
                      listaRepeticion->currentRow(), texto});
+}
+
+TCamposCambiados TfrmAvisos::Cambiados() const {
+  if (!FMostrado) return TCamposCambiados::Todos();
+  const TAviso ahora = Aviso();
+  const TAviso& antes = *FMostrado;
+  TCamposCambiados cambiados;
+  cambiados.Fecha =
+      !FFechaMostrada || ahora.Dia != antes.Dia || ahora.Mes != antes.Mes || ahora.Ano != antes.Ano;
+  cambiados.Antelacion = ahora.Antelacion != antes.Antelacion;
+  cambiados.Repetir = ahora.Repetir != antes.Repetir;
+  cambiados.Repeticion = ahora.Repeticion != antes.Repeticion;
+  cambiados.Unidad = ahora.Unidad != antes.Unidad;
+  cambiados.Texto = TextoAviso(ahora) != TextoAviso(antes);
+  return cambiados;
+}
+
+// The date must be one before the dialog may end: what was typed stays for the user to mend.
+void TfrmAvisos::btnAceptarClick() {
+  const TCampoFecha campo = CampoFechaIlegible(
+      {Calendario->Day(), editMes->ItemIndex(), editAno->Value(), 0, false, 0, 0, {}});
+  if (campo == TCampoFecha::Ninguno) {
+    accept();
+    return;
+  }
+  QWidget* const campos[] = {nullptr, Calendario, editMes, editAno};
+  const QString tecleado = campo == TCampoFecha::Mes   ? editMes->currentText()
+                           : campo == TCampoFecha::Ano ? editAno->text()
+                                                       : QString();
+  MuestraCajaOk(QMessageBox::Warning, TextoCampoFechaIlegible(campo, Utf8(tecleado)), this);
+  campos[static_cast<int>(campo)]->setFocus(Qt::OtherFocusReason);
+  activateWindow();  // back from the box, where not every window system gives it back
 }
 
 void TfrmAvisos::editMesChange() { Calendario->SetMonth(editMes->ItemIndex() + 1); }

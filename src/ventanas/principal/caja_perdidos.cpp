@@ -20,13 +20,14 @@ std::size_t LineasQueCaben(const QWidget& ventana) {
   return static_cast<std::size_t>(std::clamp(lineas, 5, 40));
 }
 
-void MuestraPerdidos(const QWidget& ventana, const TPerdidos& perdidos) {
+void MuestraPerdidos(QWidget& ventana, const TPerdidos& perdidos) {
   if (!perdidos.Hay()) return;
   // As a plain message box, but the list can be selected and copied somewhere to keep.
   TCaja caja;
   caja.Texto = TextoAvisosPerdidos(perdidos, LineasQueCaben(ventana));
   caja.Botones = {TBotonCaja::Propio("OK", QMessageBox::AcceptRole)};
   caja.Seleccionable = true;
+  caja.Propietario = &ventana;
   MuestraCaja(caja);
 }
 

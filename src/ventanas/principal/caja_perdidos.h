@@ -14,8 +14,9 @@ namespace ostrel {
 // How many notice lines the box may hold and still fit on the window's screen.
 std::size_t LineasQueCaben(const QWidget& ventana);
 
-// The box, with as many of the missed notices as fit, then how many more there are.
-void MuestraPerdidos(const QWidget& ventana, const TPerdidos& perdidos);
+// The box, owned by `ventana`, with as many of the missed notices as fit, then how many more
+// there are.
+void MuestraPerdidos(QWidget& ventana, const TPerdidos& perdidos);
 
 // The desktop's alert says them too: after the due notices' lines, or as the alert itself
 // when none is due.

@@ -60,7 +60,7 @@ void TfrmPrgOstrel::popModificarClick() {
     }
     TfrmAvisos dialogo(FLista.Reloj(), FLista.Avisos().Aviso(static_cast<std::uint16_t>(r)), this);
     if (dialogo.exec() != QDialog::Accepted) return;
-    MuestraNegativa(FLista.Modifica(r, dialogo.Aviso()));
+    MuestraNegativa(FLista.Modifica(r, dialogo.Aviso(), dialogo.Cambiados()));
   });
 }
 

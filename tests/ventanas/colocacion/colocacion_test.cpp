@@ -1,6 +1,6 @@
 // Where the windows and boxes open, by their frames: the main window at its designed place
-// moved just inside a small or scaled screen, the dialog centred over the main window, the
-// boxes and the about box centred on the screen.
+// moved just inside a small or scaled screen, the dialog and the boxes centred over the main
+// window, the about box centred on the screen.
 
 #include "ventanas/comun/colocacion.h"
 
@@ -95,31 +95,37 @@ TEST_F(Colocacion, DialogOpensCentredOverTheMainWindowByItsFrame) {
   dialogo.close();
 }
 
-TEST_F(Colocacion, BoxesAndTheDeleteQuestionOpenCentredOnTheScreen) {
-  // Away from the screen's centre, so that centred over it would show.
+// Away from the screen's centre, so that centred on the screen would show.
+TEST_F(Colocacion, BoxesOpenCentredOverTheirWindowAndTheAboutBoxOnTheScreen) {
   ventana->move(Zona(*ventana).topLeft());
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return ventana->frameGeometry().topLeft() == Zona(*ventana).topLeft(); }, 5000));
   auto* borrar = ventana->findChild<QAction*>(QStringLiteral("popBorrar"));
   ASSERT_NE(borrar, nullptr);
-  const std::pair<const char*, std::function<void()>> cajas[] = {
-      {"message", [] { ostrel::Mensaje("Hay 1 aviso en el límite."); }},
-      {"delete question", [&] { borrar->trigger(); }},
+  const struct {
+    const char* nombre;
+    std::function<void()> abre;
+    bool sobreLaVentana;
+  } cajas[] = {
+      {"message", [] { ostrel::Mensaje("Hay 1 aviso en el límite."); }, true},
+      {"delete question", [&] { borrar->trigger(); }, true},
       {"about box",
        [&] {
          ostrel::TfrmSobreElPrograma caja(ventana.get());
          caja.exec();
-       }},
+       },
+       false},
   };
-  for (const auto& [nombre, abre] : cajas) {
-    SCOPED_TRACE(nombre);
+  for (const auto& caja : cajas) {
+    SCOPED_TRACE(caja.nombre);
     QRect marco;
-    ConModal(abre, [&](QWidget* caja) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(caja));
-      marco = caja->frameGeometry();
-      PulsaTecla(caja, Qt::Key_Escape);
+    ConModal(caja.abre, [&](QWidget* abierta) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(abierta));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Dentro(*abierta); }, 5000));
+      marco = abierta->frameGeometry();
+      PulsaTecla(abierta, Qt::Key_Escape);
     });
-    CompruebaCentrado(marco, Zona(*ventana));
+    CompruebaCentrado(marco, caja.sobreLaVentana ? ventana->frameGeometry() : Zona(*ventana));
   }
   EXPECT_EQ(ventana->Avisos().NumAvisos(), 1) << "Esc answers No";
 }

@@ -289,22 +289,34 @@ TEST_F(Comandos, InsertIntoAnEmptyListFixesTheHeaderAndMakesRowOneCurrent) {
   Cierra(*ventana);
 }
 
-TEST_F(Comandos, AnUnreadableDateIsReportedAndNothingIsAdded) {
+// A month the dialog cannot read is said in the dialog, over it; the dialog stays open with
+// what was typed, and nothing is added when the user then cancels.
+TEST_F(Comandos, AnUnreadableMonthIsSaidInTheDialogAndNothingIsAdded) {
   auto ventana = Abre(Varios(1));
   QString error;
+  bool delDialogo = false;
+  bool sigueAbierto = false;
   ConModal(
       [&] { QTest::mouseClick(Control<QPushButton>(*ventana, "btnInsertar"), Qt::LeftButton); },
       [&](QWidget* dialogo) {
         AlAbrirseModal(
             [&](QWidget* caja) {
               error = TextoDeCaja(caja);
+              delDialogo = caja->parentWidget() == dialogo;
               PulsaBoton(caja, "OK");
             },
             dialogo);
-        Rellena(dialogo, {.mesTecleado = "Marzz"});  // names no month: month 0
+        Rellena(dialogo, {.mesTecleado = "Marzz", .texto = "Escrito"});  // names no month
+        sigueAbierto =
+            dialogo->isVisible() && Control<QLineEdit>(*dialogo, "editAviso")->text() == "Escrito";
+        PulsaTecla(dialogo, Qt::Key_Escape);
       });
   VaciaCola();
-  EXPECT_EQ(error, "Invalid argument to date encode.");
+  EXPECT_EQ(error,
+            "El mes del aviso, \"Marzz\", no es ningún mes: elija uno de la lista, de Enero a "
+            "Diciembre.");
+  EXPECT_TRUE(delDialogo) << "the box belongs to the dialog";
+  EXPECT_TRUE(sigueAbierto);
   EXPECT_EQ(ventana->Rejilla().RowCount(), 2);
   EXPECT_EQ(ventana->Avisos().NumAvisos(), 1);
   EXPECT_FALSE(ventana->Avisos().Modificado());
@@ -420,9 +432,34 @@ TEST_F(Comandos, ModifyReplacesTheNoticeInItsOwnRowAndSlot) {
   EXPECT_TRUE(ventana->Avisos().Modificado());
   QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());
-  ostrel::TAviso antes = ostrel::AvisoNuevo({2, 2, 2024, 0, false, 0, 0, "Antes"});
-  antes.Repeticion = 1;  // the interval field's least value, which it showed
+  // The date and the text changed; the rest as stored, the interval 0 the field showed as 1
+  // included.
+  const ostrel::TAviso antes = ostrel::AvisoNuevo({2, 2, 2024, 0, false, 0, 0, "Antes"});
   EXPECT_EQ(carpeta.Bytes(), Registro(a) + Registro(antes) + Registro(c));
+}
+
+// A monthly notice on the 31st shows the 30th in April; a new text alone keeps the 31st, so
+// that every month still shows its last day. A day picked on the calendar is stored as picked.
+TEST_F(Comandos, ModifyKeepsTheStoredDayWhenOnlyTheTextChanged) {
+  const auto mensual = Aviso(31, 4, 2024, 2, true, 1, 2, "Mensual");
+  auto ventana = Abre({mensual, mensual});
+  PideModificar(*ventana, TPeticion::F2, 1,
+                [](QWidget* dialogo) { Rellena(dialogo, {.texto = "Mensual nuevo"}); });
+  PideModificar(*ventana, TPeticion::F2, 2, [](QWidget* dialogo) {
+    auto* calendario = Control<ostrel::TCalendario>(*dialogo, "Calendario");
+    calendario->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(calendario, Qt::Key_Left);  // from the 30th to the 29th
+    Rellena(dialogo, {});
+  });
+  EXPECT_EQ(Fila(*ventana, 1),
+            (std::vector<std::string>{"30/04/2024", "2 días", "1 meses", "Mensual nuevo"}));
+  EXPECT_EQ(Fila(*ventana, 2)[0], "29/04/2024");
+  QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
+  ASSERT_FALSE(ventana->isVisible());
+  ostrel::TAviso texto = mensual, dia = mensual;
+  ostrel::PonTextoAviso(texto, "Mensual nuevo");
+  dia.Dia = 29;
+  EXPECT_EQ(carpeta.Bytes(), Registro(texto) + Registro(dia));
 }
 
 // Aceptar with nothing changed is no change: Terminar writes nothing, closing asks nothing.
@@ -441,10 +478,11 @@ TEST_F(Comandos, ModifyAcceptedUnchangedIsNoChange) {
   EXPECT_EQ(carpeta.Bytes(), bytes);
 }
 
-TEST_F(Comandos, AModifiedDateThatCannotBeReadIsReportedAndNothingChanges) {
+TEST_F(Comandos, AModifiedMonthThatCannotBeReadIsSaidInTheDialogAndNothingChanges) {
   auto ventana = Abre({Aviso(1, 6, 2024, 0, false, 0, 0, "A")});
   const auto fila = Fila(*ventana, 1);
   QString error;
+  bool sigueAbierto = false;
   PideModificar(*ventana, TPeticion::Menu, 1, [&](QWidget* dialogo) {
     AlAbrirseModal(
         [&](QWidget* caja) {
@@ -453,8 +491,13 @@ TEST_F(Comandos, AModifiedDateThatCannotBeReadIsReportedAndNothingChanges) {
         },
         dialogo);
     Rellena(dialogo, {.mesTecleado = "Marzz", .texto = "Otro"});  // names no month: month 0
+    sigueAbierto = dialogo->isVisible();
+    PulsaTecla(dialogo, Qt::Key_Escape);
   });
-  EXPECT_EQ(error, "Invalid argument to date encode.");
+  EXPECT_TRUE(sigueAbierto);
+  EXPECT_EQ(error,
+            "El mes del aviso, \"Marzz\", no es ningún mes: elija uno de la lista, de Enero a "
+            "Diciembre.");
   EXPECT_EQ(Fila(*ventana, 1), fila);
   EXPECT_FALSE(ventana->Avisos().Modificado());
   Cierra(*ventana);

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include "avisos/errores.h"
 #include "modal.h"
 #include "ventanas/comun/caja_error.h"
+#include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/protege.h"
 
 namespace {
@@ -51,19 +54,38 @@ TEST(Mensaje, EscAndClickOnOkCloseIt) {
                    [](QWidget* caja) { prueba::PulsaBoton(caja, "OK"); });
 }
 
-TEST(Mensaje, OpensCentredOnTheScreenEvenOverAWindow) {
+// The box belongs to the window the user is in: it is its parent (so the window manager keeps it
+// above that window, and it has no taskbar button of its own), it opens centred on it, and it
+// is drawn in the windows' face, not the desktop's. An error box too.
+TEST(Mensaje, BelongsToItsWindowCentredOnItInTheWindowsFace) {
   QWidget ventana;
-  ventana.setGeometry(10, 10, 200, 150);
+  ventana.setGeometry(300, 200, 200, 150);
   ventana.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+  const std::pair<const char*, std::function<void()>> cajas[] = {
+      {"message", [] { ostrel::Mensaje("Hay 1 aviso en el límite."); }},
+      {"error", [] { ostrel::Protege([] { throw ostrel::TErrorEntradaSalida(5); }); }},
+  };
   ventana.activateWindow();
-  QPoint centro, pantalla;
-  prueba::ConModal([] { ostrel::Mensaje("Hay 1 aviso en el límite."); },
-                   [&](QWidget* caja) {
-                     centro = caja->frameGeometry().center();
-                     pantalla = caja->screen()->availableGeometry().center();
-                     prueba::PulsaTecla(caja, Qt::Key_Return);
-                   });
-  EXPECT_LE((centro - pantalla).manhattanLength(), 2);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  for (const auto& [nombre, abre] : cajas) {
+    SCOPED_TRACE(nombre);
+    QWidget* padre = nullptr;
+    QPoint centro, centroVentana;
+    QFont fuente;
+    prueba::ConModal(abre, [&](QWidget* caja) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(caja));
+      padre = caja->parentWidget();
+      centro = caja->frameGeometry().center();
+      centroVentana = ventana.frameGeometry().center();
+      fuente = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font();
+      prueba::PulsaTecla(caja, Qt::Key_Return);
+    });
+    EXPECT_EQ(padre, &ventana);
+    EXPECT_LE((centro - centroVentana).manhattanLength(), 2);
+    EXPECT_EQ(fuente.family(), ostrel::FuenteVentanas().family());
+    EXPECT_EQ(fuente.pixelSize(), 11);
+  }
 }
 
 TEST(CajaError, ProtegeShowsWhatEscapesWithTheFullStopRule) {

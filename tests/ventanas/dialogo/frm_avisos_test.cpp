@@ -608,3 +608,114 @@ TEST_F(Dialogo, OpenedOnANoticeItShowsItWithinTheFieldsRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// GCC 12 warns on designated initializers that leave out members with default initializers.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// A month the dialog cannot read: "Aceptar" says which field is wrong, in a box that belongs to
+// the dialog, and the dialog stays open with everything typed and the focus in that field.
+TEST_F(Dialogo, AMonthItCannotReadKeepsItOpenWithWhatWasTyped) {
+  Crea(Fecha(2025, 6, 15));
+  auto* editMes = Control<ostrel::TListaDesplegable>(*frm, "editMes");
+  auto* editAviso = Control<QLineEdit>(*frm, "editAviso");
+  QString texto;
+  QWidget* dueno = nullptr;
+  bool abierto = false, foco = false;
+  QString mes, aviso;
+  const int resultado = Ejecuta([&](QWidget* dialogo) {
+    editMes->lineEdit()->selectAll();
+    Teclea(editMes, QStringLiteral("Aviso sin guardar"));
+    editAviso->setFocus(Qt::TabFocusReason);
+    Teclea(editAviso, QStringLiteral("Llamar a Ana"));
+    QTimer::singleShot(0, dialogo, [dialogo] { prueba::PulsaBoton(dialogo, "Aceptar"); });
+    prueba::EsperaModalSobre(dialogo, [&](QWidget* caja) {
+      texto = prueba::TextoDeCaja(caja);
+      dueno = caja->parentWidget();
+      prueba::PulsaBoton(caja, "OK");
+    });
+    prueba::EsperaQue([&] { return TieneFoco(editMes); });
+    abierto = dialogo->isVisible();
+    foco = TieneFoco(editMes);
+    mes = editMes->currentText();
+    aviso = editAviso->text();
+    // Mended, it ends as always.
+    editMes->lineEdit()->selectAll();
+    Teclea(editMes, QStringLiteral("Julio"));
+    prueba::PulsaBoton(dialogo, "Aceptar");
+  });
+  EXPECT_EQ(texto,
+            "El mes del aviso, \"Aviso sin guardar\", no es ningún mes: elija uno de la lista, de "
+            "Enero a Diciembre.");
+  EXPECT_EQ(dueno, frm.get());
+  EXPECT_TRUE(abierto);
+  EXPECT_TRUE(foco) << "the month field has the focus";
+  EXPECT_EQ(mes, "Aviso sin guardar");
+  EXPECT_EQ(aviso, "Llamar a Ana");
+  EXPECT_EQ(resultado, QDialog::Accepted);
+  EXPECT_EQ(frm->Aviso().Mes, 7);
+  EXPECT_EQ(ostrel::TextoAviso(frm->Aviso()), "Llamar a Ana");
+}
+
+// Opened on a notice, the dialog says which fields hold something else than they showed: a
+// month changed and changed back is no change; the date it could not show always is.
+TEST_F(Dialogo, OpenedOnANoticeItSaysWhichFieldsChanged) {
+  using ostrel::TCamposCambiados;
+  const TFecha hoy = Fecha(2024, 4, 10);
+  const ostrel::TAviso mensual = prueba::Aviso(31, 4, 2024, 3, true, 1, 2, "Mensual");
+  const struct {
+    const char* nombre;
+    ostrel::TAviso aviso;
+    std::function<void(TfrmAvisos&)> persona;
+    TCamposCambiados cambiados;
+  } casos[] = {
+      {"nothing", mensual, [](TfrmAvisos&) {}, {}},
+      {"the text",
+       mensual,
+       [](TfrmAvisos& d) { Control<QLineEdit>(d, "editAviso")->setText("Otro"); },
+       {.Texto = true}},
+      {"May and back to April",
+       mensual,
+       [](TfrmAvisos& d) {
+         auto* editMes = Control<ostrel::TListaDesplegable>(d, "editMes");
+         QTest::keyClick(editMes, Qt::Key_Down);
+         QTest::keyClick(editMes, Qt::Key_Up);
+       },
+       {}},
+      {"May",
+       mensual,
+       [](TfrmAvisos& d) {
+         QTest::keyClick(Control<ostrel::TListaDesplegable>(d, "editMes"), Qt::Key_Down);
+       },
+       {.Fecha = true}},
+      {"the advance and the unit",
+       mensual,
+       [](TfrmAvisos& d) {
+         Control<ostrel::TCampoNumero>(d, "editDias")->SetValue(4);
+         Control<QListWidget>(d, "listaRepeticion")->setCurrentRow(3);
+       },
+       {.Antelacion = true, .Unidad = true}},
+      {"the repeat box and its interval",
+       mensual,
+       [](TfrmAvisos& d) {
+         Control<QCheckBox>(d, "chkRepetir")->setChecked(false);
+         Control<ostrel::TCampoNumero>(d, "editRepeticion")->SetValue(2);
+       },
+       {.Repetir = true, .Repeticion = true}},
+      {"an unreadable date, shown as today",
+       prueba::Aviso(3, 0, 2024, 1, false, 1, 1, "X"),
+       [](TfrmAvisos&) {},
+       {.Fecha = true}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TfrmAvisos dialogo([hoy] { return hoy; }, caso.aviso, nullptr);
+    caso.persona(dialogo);
+    EXPECT_EQ(dialogo.Cambiados(), caso.cambiados);
+  }
+  TfrmAvisos nuevo([hoy] { return hoy; }, nullptr);
+  EXPECT_EQ(nuevo.Cambiados(), TCamposCambiados::Todos()) << "a new notice is all new";
+}
+
+}  // namespace
