@@ -179,8 +179,8 @@ std::filesystem::path Aparta(const std::filesystem::path& destino,
                              const std::filesystem::path& copia, const std::string* lista,
                              const std::string& bytes, const TFichero& fichero) {
   const std::string& guardar = lista ? *lista : bytes;
-  const std::filesystem::path aparte = lista ? RutaCopiaApartada(destino, copia, guardar)
-                                             : RutaCopiaEstropeada(destino, copia, guardar);
+  std::filesystem::path aparte = lista ? RutaCopiaApartada(destino, copia, guardar)
+                                       : RutaCopiaEstropeada(destino, copia, guardar);
   if (EscribeEntero(aparte, guardar, &fichero, copia) != 0) return {};
   return aparte;
 }

@@ -32,7 +32,7 @@ struct TMarcaAviso {
 
 // More than the list can hold twice over: each notice holds one mark at most, and a missed
 // line one more.
-inline constexpr std::size_t MaxMarcas = 2 * MaxAvisos;
+inline constexpr std::size_t MaxMarcas = std::size_t{2} * MaxAvisos;
 
 // The hash of the notice's bytes as the data file would hold them with its date at `ocurrencia`.
 std::uint64_t HuellaOcurrencia(const TAviso& aviso, TFecha ocurrencia);

@@ -20,7 +20,7 @@ constexpr std::string_view Marca = "OstrelR1";
 // length and hash; the header's own hash.
 constexpr std::size_t Campos = 8;
 constexpr std::size_t Cabecera = 8 + Campos * 8;
-constexpr std::size_t LargoRutaMaximo = 32 * 1024;
+constexpr std::size_t LargoRutaMaximo = std::size_t{32} * 1024;
 
 void Pon(std::string& bytes, std::uint64_t valor) {
   for (int i = 0; i < 8; ++i) bytes += static_cast<char>((valor >> (8 * i)) & 0xFF);

@@ -40,7 +40,7 @@ fs::path RutaDatos(const fs::path& programa) {
   fs::path junto = RutaJuntoAlPrograma(programa);  // not const: each return moves it
   if (EsFichero(junto)) return junto;
   if (!ProgramaInstalado(programa) && CarpetaEscribible(programa.parent_path())) return junto;
-  const fs::path usuario = CarpetaUsuario();
+  const fs::path& usuario = CarpetaUsuario();
   if (usuario.empty()) return junto;
   return usuario / NombreDatosUsuario;
 }
@@ -100,7 +100,7 @@ std::string TextoSinCarpetaDatos(const fs::path& usuario, const fs::path& fallid
 }  // namespace
 
 std::string CompruebaCarpetaDatos(const fs::path& fichero) {
-  const fs::path usuario = CarpetaUsuario();
+  const fs::path& usuario = CarpetaUsuario();
   if (usuario.empty() || fichero.parent_path() != usuario) return {};
   fs::path fallida;
   const std::error_code error = CreaCarpetaPrivada(usuario, &fallida);
@@ -109,7 +109,7 @@ std::string CompruebaCarpetaDatos(const fs::path& fichero) {
 }
 
 std::string PorQueSinCarpetaUsuario() {
-  const fs::path usuario = CarpetaUsuario();
+  const fs::path& usuario = CarpetaUsuario();
   if (usuario.empty())
     return std::string("no hay carpeta de datos del usuario: ") +
            sistema::PorQueNoHayCarpetaUsuario;
@@ -122,7 +122,7 @@ std::string PorQueSinCarpetaUsuario() {
 }
 
 std::string ObstaculoCarpetaDatos(const fs::path& fichero) {
-  const fs::path usuario = CarpetaUsuario();
+  const fs::path& usuario = CarpetaUsuario();
   if (usuario.empty() || fichero.parent_path() != usuario) return {};
   for (fs::path carpeta = usuario; !carpeta.empty() && carpeta != carpeta.parent_path();
        carpeta = carpeta.parent_path()) {
@@ -155,7 +155,7 @@ std::string ObstaculoRuta(const fs::path& ruta) {
 }
 
 void PreparaCarpetaDatos(const fs::path& fichero) {
-  const fs::path usuario = CarpetaUsuario();
+  const fs::path& usuario = CarpetaUsuario();
   if (usuario.empty() || fichero.parent_path() != usuario) return;
   if (const auto ec = CreaCarpetaPrivada(usuario))
     throw TErrorEntradaSalida(sistema::CodigoClasico(ec));
