@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real Ostrel on real Wayland compositors, each started here on a private socket and ended
-# here: weston headless (its drawing at scale 1 and 2), sway headless (the
+# here: weston headless (its drawing at scale 1 and 2, read back from its screenshot), sway headless (the
 # window a fractional output gives, focus and activation, read from sway's tree through its IPC
 # socket, keys typed through the virtual keyboard: wtype). No X server and no XWayland: a
 # Wayland-only session. The program's Wayland traffic (WAYLAND_DEBUG) is kept in the output.
@@ -17,7 +17,7 @@ falla() {
   echo "FALLO ($caso): $*" >&2
   exit 1
 }
-for orden in weston sway swaymsg wtype setpriv python3; do
+for orden in weston weston-screenshooter sway swaymsg wtype setpriv python3 convert; do
   command -v "$orden" >/dev/null || { echo "$orden not installed (scripts/dependencias.sh --pruebas)"; exit 77; }
 done
 
@@ -30,7 +30,7 @@ al_salir() {
   local estado=$?
   for hijo in "${hijos[@]}"; do kill "$hijo" 2>/dev/null; done
   for hijo in "${hijos[@]}"; do wait "$hijo" 2>/dev/null; done
-  cp "$CARPETA"/*.log "$salida"/ 2>/dev/null
+  cp "$CARPETA"/*.log "$CARPETA"/*.png "$salida"/ 2>/dev/null
   rm -rf "$CARPETA"
   exit "$estado"
 }
@@ -64,9 +64,11 @@ registro_aviso() {
 compositor=$CARPETA/compositor
 mkdir -m 700 "$compositor" "$CARPETA/runtime" "$CARPETA/casa"
 
-# weston SCALE: weston headless with its desktop shell, an output of 1600x1000 at SCALE.
+# weston SCALE: weston headless with its desktop shell, an output of 1600x1000 at SCALE, drawn
+# (pixman) so that a screenshot has the picture, which --debug lets any client take.
 arranca_weston() {
-  XDG_RUNTIME_DIR=$compositor weston --backend=headless-backend.so --shell=desktop-shell.so --socket=ostrel-wl \
+  XDG_RUNTIME_DIR=$compositor weston --backend=headless-backend.so --use-pixman --shell=desktop-shell.so \
+    --socket=ostrel-wl --debug \
     --width=1600 --height=1000 --scale="$1" --idle-time=0 \
     >"$CARPETA/weston.log" 2>&1 &
   hijos+=($!)
@@ -163,6 +165,20 @@ case $caso in
     copia programa
     ostrel "$CARPETA/programa" ostrel.log
     comprueba_escala "$escala" 40
+    # The picture as weston shows it: the grid's white inside its frame is 727 designed pixels
+    # wide, SCALE times as many on the screen. Until the shell has drawn the window, the
+    # screenshot has no white in it.
+    foto() {
+      rm -f "$CARPETA"/wayland-screenshot-*.png
+      (cd "$CARPETA" && WAYLAND_DISPLAY=$pantalla XDG_RUNTIME_DIR=$compositor timeout 20 \
+        weston-screenshooter >"$CARPETA/screenshooter.log" 2>&1) || return 1
+      mv "$(compgen -G "$CARPETA/wayland-screenshot-*.png" | head -1)" "$CARPETA/pantalla.png" &&
+        blanco=$(convert "$CARPETA/pantalla.png" -fill black +opaque white -trim -format %w info:) &&
+        [ "$blanco" -gt 1 ]
+    }
+    espera 20 foto || falla "ninguna captura muestra la ventana: $(tail -3 "$CARPETA/screenshooter.log")"
+    [ "$blanco" -ge $((727 * escala - escala)) ] && [ "$blanco" -le $((727 * escala + escala)) ] ||
+      falla "la rejilla mide $blanco píxeles de ancho en pantalla a escala $escala, no $((727 * escala))"
     ;;
   sway-fraccion)
     # At 1.5 sway tells the client 2 and scales its picture down to 1.5.
