@@ -9,8 +9,8 @@
 static struct xdg_activation_v1* activacion;
 static int hecho;
 
-static void Global(void* datos, struct wl_registry* registro, uint32_t nombre,
-                   const char* interfaz, uint32_t version) {
+static void Global(void* datos, struct wl_registry* registro, uint32_t nombre, const char* interfaz,
+                   uint32_t version) {
   (void)datos;
   (void)version;
   if (strcmp(interfaz, xdg_activation_v1_interface.name) == 0)
