@@ -231,7 +231,7 @@ case $caso in
     espera 20 con_foco "$primero" "$principal" || falla "la primera copia no tiene el foco: $(ventanas_sway)"
     ;;
   sway-caja)
-    # A notice due today: the due alert comes over the main window, as its child.
+    # A notice due on the day: the due alert comes over the main window, as its child.
     arranca_sway 1
     copia programa
     registro_aviso 22 3 2027 5 0 0 "Revisar la caldera" >"$CARPETA/programa/Ostrel.DAT"
@@ -239,8 +239,12 @@ case $caso in
     pid=$ultimo
     espera 20 bash -c "[ \$(grep -c '\.set_title(' '$CARPETA/ostrel.log') -ge 2 ]" ||
       falla "el aviso no salió: $(ventanas_sway)"
-    grep -qF ".set_parent($(toplevel_de ostrel.log "$principal"))" "$CARPETA/ostrel.log" ||
-      falla "la caja del aviso no tiene la ventana principal como padre"
+    grep -qF "$(toplevel_de ostrel.log Ostrel).set_parent($(toplevel_de ostrel.log "$principal"))" \
+      "$CARPETA/ostrel.log" || falla "la caja del aviso no tiene la ventana principal como padre"
+    # It has the focus over its window; Return answers it and gives the focus back.
+    espera 20 con_foco "$pid" Ostrel || falla "la caja del aviso no tiene el foco: $(ventanas_sway)"
+    teclea Return
+    espera 20 con_foco "$pid" "$principal" || falla "la caja no se cerró con Return: $(ventanas_sway)"
     ;;
   *) falla "caso desconocido" ;;
 esac
