@@ -6,7 +6,9 @@ add_library(ostrel_advertencias INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(ostrel_advertencias INTERFACE
     -Wall -Wextra -Wpedantic
-    -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast -Wnon-virtual-dtor)
+    -Wconversion -Wsign-conversion -Wshadow
+    # C++'s own; the tests' one C client (Wayland's protocol code is C) has neither
+    $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Wnon-virtual-dtor>)
   if(OSTREL_WERROR)
     target_compile_options(ostrel_advertencias INTERFACE -Werror)
   endif()

@@ -20,11 +20,12 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its platform plugins at run time, so no library names them: without qt6-qpa-plugins
-# the program cannot open a window on X11 or Wayland. The Spanish texts of Qt's own boxes are
-# welcome, not needed. The windows' layouts are measured in Wine's free "MS Sans Serif", which
+# Qt finds its platform plugins at run time, so no library names them: X11's comes with
+# libqt6gui6, Wayland's with qt6-wayland, without which a Wayland session that has no XWayland
+# ends the program as it starts (qt6-qpa-plugins holds neither). The Spanish texts of Qt's own
+# boxes are welcome, not needed. The windows' layouts are measured in Wine's free "MS Sans Serif", which
 # fonts-wine installs outside fontconfig's folders (the program loads it from there).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-wine")
 # The due alert's sound comes from the freedesktop sound theme, played through the sound
 # server's backend of libcanberra; without them the alert rings the X bell.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -9,9 +9,9 @@ set -euo pipefail
 # Building and running the program: a compiler, CMake, Qt 6 Widgets and what the windows use.
 programa=(
   g++ cmake ninja-build
-  # the windows: Qt 6 Widgets, its X11/Wayland platform plugins, fonts for drawing text, the
-  # Spanish texts of Qt's own boxes
-  qt6-base-dev qt6-qpa-plugins libgl-dev fontconfig libfontconfig-dev fonts-dejavu-core
+  # the windows: Qt 6 Widgets, its Wayland platform plugin (X11's comes with Qt's GUI library),
+  # fonts for drawing text, the Spanish texts of Qt's own boxes
+  qt6-base-dev qt6-wayland libgl-dev fontconfig libfontconfig-dev fonts-dejavu-core
   qt6-translations-l10n
   # asking the X11 window manager for a frame before a window is shown
   libxcb1-dev
@@ -53,6 +53,9 @@ pruebas=(
   # the due alert's tests: a private session bus, a real notification server and a real sound
   # server
   dbus-daemon dbus-bin dunst pulseaudio pulseaudio-utils
+  # the Wayland lane: real compositors (weston headless, sway headless), its keyboard (wtype)
+  # and an activation token's client
+  weston sway wtype libwayland-dev wayland-protocols
 )
 
 paquetes=("${programa[@]}")

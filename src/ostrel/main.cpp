@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
   // Before Qt reads any font: the windows' font and its fallback, if they are at hand.
   ostrel::PreparaFuentesPropias();
   ostrel::PreparaEscala();
+#ifdef OSTREL_VENTANA_UNICA
+  const QByteArray testigo = ostrel::TestigoDeArranque();
+#endif
   QApplication aplicacion(argc, argv);
   ostrel::PreparaAplicacion(aplicacion);
   // Settled before any window exists: the per-user folder, which data file, and today from
@@ -26,7 +29,7 @@ int main(int argc, char** argv) {
 #ifdef OSTREL_VENTANA_UNICA
   // Launched again while this user's copy has the list open here: that window comes forward.
   ostrel::TVentanaUnica ventanaUnica(ficheroDatos);
-  if (ventanaUnica.AdelantaLaOtra()) return 0;
+  if (ventanaUnica.AdelantaLaOtra(testigo)) return 0;
 #endif
   // Creating the window loads the data file and builds every row before anything is shown.
   ostrel::TfrmPrgOstrel frmPrgOstrel(ficheroDatos, ostrel::RelojLocal());

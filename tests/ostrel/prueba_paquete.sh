@@ -15,7 +15,7 @@ deb=$(ls "$raiz"/paquete/ostrel_*.deb)
 [ -f "$deb" ] || fallo "cpack no dejó ningún ostrel_*.deb"
 [ "$(dpkg-deb -f "$deb" Version)" = "$OSTREL_VERSION" ] || fallo "el paquete no tiene la versión $OSTREL_VERSION"
 depende=$(dpkg-deb -f "$deb" Depends)
-for paquete in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins fonts-wine; do
+for paquete in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-wayland fonts-wine; do
   sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depende" | grep -qxF "$paquete" ||
     fallo "el paquete no depende de $paquete: $depende"
 done

@@ -131,6 +131,13 @@ std::vector<TNotificacionRecibida> TServidorNotificaciones::Recibidas() const {
   return recibidas;
 }
 
+std::optional<int> TServidorNotificaciones::Mostradas() const {
+  const auto salida =
+      Salida({"dunstctl", "count", "displayed"}, Entorno(), FCarpeta / "dunstctl-count.log");
+  if (!salida || salida->empty()) return std::nullopt;
+  return std::stoi(*salida);
+}
+
 void TServidorNotificaciones::InvocaAccion() {
   if (!Salida({"dunstctl", "action", "0"}, Entorno(), FCarpeta / "dunstctl.log"))
     throw std::runtime_error("dunstctl action failed: see notificaciones/dunstctl.log");

@@ -55,6 +55,8 @@ class TServidorNotificaciones {
 
   // Every notification shown so far, in order.
   std::vector<TNotificacionRecibida> Recibidas() const;
+  // The notifications on show now (nothing when the server cannot say).
+  std::optional<int> Mostradas() const;
   // The user invokes the default action of the notification on top.
   void InvocaAccion();
   // The action of that label, chosen from the server's menu of the notification's actions.

@@ -274,6 +274,21 @@ TEST_F(AvisoEscritorio, TheNotificationsHechoMarksWhatItTold) {
   EXPECT_EQ(Datos(), DatosConDosEnElLimite);
 }
 
+// Once the program has ended its notification no longer holds: its action could bring nothing
+// forward.
+TEST_F(AvisoEscritorio, TerminarWithdrawsTheNotification) {
+  ArrancaServidorX();
+  ArrancaBus();
+  ArrancaNotificaciones();
+  ArrancaPrograma(DatosConDosEnElLimite, Entorno());
+  Espera(TituloCaja);
+  ASSERT_EQ(EsperaNotificaciones(1).size(), 1u);
+  EXPECT_TRUE(EsperaQue([&] { return FNotificaciones->Mostradas() == 1; }, 20s));
+  CierraLaCajaYTermina();
+  EXPECT_TRUE(EsperaQue([&] { return FNotificaciones->Mostradas() == 0; }, 20s))
+      << "the notification stayed after Terminar";
+}
+
 // A sound server that hangs leaves the window, the box and the notification as they are.
 TEST_F(AvisoEscritorio, AHungSoundServerChangesNothing) {
   ArrancaServidorX();

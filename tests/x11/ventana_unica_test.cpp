@@ -3,9 +3,13 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "prueba_x11.h"
 
@@ -123,6 +127,52 @@ TEST_F(VentanaUnica, ASecondLaunchBringsTheFirstWindowForwardAndEnds) {
   EXPECT_EQ(FPantalla->Busca(TituloSoloConsulta), 0u);
   TerminaConElBoton();
   EXPECT_EQ(Datos(), datos);
+}
+
+// A menu entry with StartupNotify=true starts the launch's feedback (a busy cursor, a task bar
+// entry) under the DESKTOP_STARTUP_ID it gives; the launch that ends without a window of its
+// own has its end told, once the first copy's window is forward.
+TEST_F(VentanaUnica, ASecondLaunchsStartupFeedbackIsEnded) {
+  Arranca(Bytes({}));
+  EsperaPrincipal();
+  // The desktop's side: the startup messages to the root window, as a launcher listens for them.
+  Display* escucha = XOpenDisplay(FServidor->Nombre().c_str());
+  ASSERT_NE(escucha, nullptr);
+  XSelectInput(escucha, DefaultRootWindow(escucha), PropertyChangeMask);
+  XSync(escucha, False);
+  const Atom primero = XInternAtom(escucha, "_NET_STARTUP_INFO_BEGIN", False);
+  const Atom siguiente = XInternAtom(escucha, "_NET_STARTUP_INFO", False);
+
+  const std::string id = "prueba-ostrel-42_TIME0";
+  FOtra = FPrograma->ArrancaOtraCopia(FServidor->Nombre(), FSalida / "segunda.log", false,
+                                      {"DESKTOP_STARTUP_ID=" + id});
+  const auto estado = EsperaFin(FOtra, 20s);
+  ASSERT_TRUE(estado) << Vio(*FPantalla, "the second launch did not end");
+  FOtra = -1;
+  EXPECT_EQ(*estado, 0);
+  std::vector<std::string> mensajes;
+  std::string parte;
+  const bool terminado = EsperaQue(
+      [&] {
+        while (XPending(escucha)) {
+          XEvent evento{};
+          XNextEvent(escucha, &evento);
+          if (evento.type != ClientMessage || evento.xclient.format != 8) continue;
+          if (evento.xclient.message_type == primero)
+            parte.clear();
+          else if (evento.xclient.message_type != siguiente)
+            continue;
+          const char* datos = evento.xclient.data.b;
+          const std::string trozo(datos, strnlen(datos, 20));
+          parte += trozo;
+          if (trozo.size() < 20) mensajes.push_back(std::exchange(parte, {}));
+        }
+        return std::find(mensajes.begin(), mensajes.end(), "remove: ID=" + id) != mensajes.end();
+      },
+      20s);
+  XCloseDisplay(escucha);
+  EXPECT_TRUE(terminado) << "the launch's feedback was never ended; messages: " << mensajes.size();
+  TerminaConElBoton();
 }
 
 TEST_F(VentanaUnica, ACopyThatCrashedLeavesNothingInTheWayOfTheNext) {

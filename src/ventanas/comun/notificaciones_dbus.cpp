@@ -16,6 +16,7 @@ const QString Servicio = QStringLiteral("org.freedesktop.Notifications");
 const QString Ruta = QStringLiteral("/org/freedesktop/Notifications");
 const QString Interfaz = QStringLiteral("org.freedesktop.Notifications");
 constexpr uchar UrgenciaCritica = 2;  // stays until the user closes it
+constexpr int PlazoRetiradaMs = 500;
 
 QDBusMessage Llamada(const QString& metodo) {
   return QDBusMessage::createMethodCall(Servicio, Ruta, Interfaz, metodo);
@@ -54,6 +55,8 @@ TNotificaciones::TNotificaciones(QObject* parent)
                SLOT(TokenDeActivacion(uint, QString)));
   FBus.connect(Servicio, Ruta, Interfaz, QStringLiteral("NotificationClosed"), this,
                SLOT(Cerrada(uint, uint)));
+  // An ended program's notification would offer an action that brings nothing forward.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &TNotificaciones::Retira);
   auto* espera =
       new QDBusPendingCallWatcher(FBus.asyncCall(Llamada(QStringLiteral("GetCapabilities"))), this);
   connect(espera, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
@@ -114,6 +117,16 @@ void TNotificaciones::Envia() {
       FToken.clear();
     }
   });
+}
+
+void TNotificaciones::Retira() {
+  if (FId == 0 || !FBus.isConnected()) return;
+  QDBusMessage llamada = Llamada(QStringLiteral("CloseNotification"));
+  llamada << FId;
+  FId = FMostrada = 0;
+  // The one wait on the service: the process ends next, taking an unsent message with it;
+  // a hung service holds the end no longer than this.
+  FBus.call(llamada, QDBus::Block, PlazoRetiradaMs);
 }
 
 void TNotificaciones::AccionInvocada(uint id, const QString& accion) {

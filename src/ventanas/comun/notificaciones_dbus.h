@@ -36,6 +36,8 @@ class TNotificaciones : public QObject {
   void AccionInvocada(uint id, const QString& accion);
   void TokenDeActivacion(uint id, const QString& token);
   void Cerrada(uint id, uint motivo);
+  // Withdraws the notification on show, as the program ends.
+  void Retira();
 
  private:
   explicit TNotificaciones(QObject* parent);

@@ -7,6 +7,7 @@
 // window, which the later launch (the one the user just started, so allowed to) brings to the
 // foreground itself; both go with the process.
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,6 +21,11 @@ class QWidget;
 
 namespace ostrel {
 
+// What the desktop gave this launch to bring a window forward with: its Wayland activation
+// token (XDG_ACTIVATION_TOKEN) or its X11 startup id (DESKTOP_STARTUP_ID), "" without one. Read
+// before the application exists: Qt's X11 platform takes the startup id from the environment.
+QByteArray TestigoDeArranque();
+
 class TVentanaUnica : public QObject {
   Q_OBJECT
 
@@ -28,9 +34,10 @@ class TVentanaUnica : public QObject {
   ~TVentanaUnica() override;
 
   // True when another copy of this user has this list open here and has brought its window
-  // forward: this copy has nothing more to do. False when this copy is the first (it then
-  // listens for later ones), and when no other copy answered in time: it opens as before.
-  bool AdelantaLaOtra();
+  // forward, with this launch's `testigo` (TestigoDeArranque()): this copy has nothing more to
+  // do. False when this copy is the first (it then listens for later ones), and when no other
+  // copy answered in time: it opens as before.
+  bool AdelantaLaOtra(const QByteArray& testigo = {});
 
   // The window that a later launch brings forward.
   void PonVentana(QWidget* ventana);
@@ -41,7 +48,7 @@ class TVentanaUnica : public QObject {
  private:
   void Escucha();
   void Atiende(QLocalSocket* conexion);
-  void Adelanta();
+  void Adelanta(const QByteArray& testigo);
 
 #ifdef _WIN32
   void* FMutex = nullptr;  // HANDLE
@@ -52,6 +59,7 @@ class TVentanaUnica : public QObject {
   QLocalServer* FServidor = nullptr;
   QPointer<QWidget> FVentana;
   bool FPendiente = false;  // asked before the window existed
+  QByteArray FTestigoPendiente;
 };
 
 }  // namespace ostrel

@@ -7,16 +7,31 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 
+#include "fin_de_arranque.h"
 #include "ventana_unica.h"
 
 namespace ostrel {
 
 namespace {
 
-// What a later launch says, and what the first answers once its window is forward.
-constexpr char Peticion[] = "adelante\n";
+// What a later launch says ("adelante", a space and its launch's token when it has one, a
+// newline), and what the first answers once its window is forward.
+constexpr char Peticion[] = "adelante";
 constexpr char Respuesta[] = "hecho\n";
+
+// A token is the desktop's word, passed on as it came: printable ASCII without spaces, quotes
+// or backslashes (an X11 startup message would need them quoted), of a sane length. Anything
+// else is not passed on: the window still comes forward, as far as the desktop lets it.
+constexpr qsizetype LargoMaximoTestigo = 255;
+constexpr qsizetype LargoMaximoPeticion = sizeof(Peticion) + LargoMaximoTestigo + 1;
+
+bool TestigoValido(const QByteArray& testigo) {
+  if (testigo.isEmpty() || testigo.size() > LargoMaximoTestigo) return false;
+  return std::all_of(testigo.begin(), testigo.end(),
+                     [](char c) { return c > ' ' && c < 0x7f && c != '"' && c != '\\'; });
+}
 
 // The first copy may still be starting: it is given this long to answer.
 constexpr int PlazoRespuestaMs = 5000;
@@ -35,6 +50,12 @@ QString Clave(const std::filesystem::path& datos) {
 
 }  // namespace
 
+QByteArray TestigoDeArranque() {
+  QByteArray testigo = qgetenv("XDG_ACTIVATION_TOKEN");
+  if (testigo.isEmpty()) testigo = qgetenv("DESKTOP_STARTUP_ID");
+  return TestigoValido(testigo) ? testigo : QByteArray();
+}
+
 TVentanaUnica::TVentanaUnica(const std::filesystem::path& datos, QObject* parent)
     : QObject(parent) {
   // The user's own runtime folder (XDG_RUNTIME_DIR, open to its owner only); Qt refuses one
@@ -51,7 +72,7 @@ TVentanaUnica::~TVentanaUnica() {
   if (FServidor) FServidor->close();
 }
 
-bool TVentanaUnica::AdelantaLaOtra() {
+bool TVentanaUnica::AdelantaLaOtra(const QByteArray& testigo) {
   if (!FCerrojo) return false;
   if (FCerrojo->tryLock(0)) {
     Escucha();
@@ -67,7 +88,9 @@ bool TVentanaUnica::AdelantaLaOtra() {
       QThread::msleep(20);
       continue;
     }
-    conexion.write(Peticion);
+    QByteArray peticion = Peticion;
+    if (TestigoValido(testigo)) peticion += ' ' + testigo;
+    conexion.write(peticion + '\n');
     conexion.flush();
     QByteArray leido;
     while (!leido.endsWith('\n') && leido.size() < 16 &&
@@ -82,7 +105,8 @@ void TVentanaUnica::PonVentana(QWidget* ventana) {
   FVentana = ventana;
   if (FPendiente) {
     FPendiente = false;
-    Adelanta();
+    Adelanta(FTestigoPendiente);
+    FTestigoPendiente.clear();
   }
 }
 
@@ -101,32 +125,49 @@ void TVentanaUnica::Escucha() {
 void TVentanaUnica::Atiende(QLocalSocket* conexion) {
   connect(conexion, &QLocalSocket::disconnected, conexion, &QObject::deleteLater);
   connect(conexion, &QLocalSocket::readyRead, this, [this, conexion] {
-    if (!conexion->canReadLine() && conexion->bytesAvailable() < 16) return;
-    const QByteArray linea = conexion->readLine(16);
-    if (linea == Peticion) {
-      Adelanta();
-      conexion->write(Respuesta);
-      conexion->flush();
+    if (!conexion->canReadLine() && conexion->bytesAvailable() < LargoMaximoPeticion) return;
+    const QByteArray linea = conexion->readLine(LargoMaximoPeticion + 1);
+    const QByteArray orden = QByteArray(Peticion);
+    if (linea.endsWith('\n') && linea.startsWith(orden)) {
+      const QByteArray resto = linea.sliced(orden.size()).chopped(1);
+      // A token that is not one is dropped; the request still holds.
+      const QByteArray testigo =
+          resto.startsWith(' ') && TestigoValido(resto.sliced(1)) ? resto.sliced(1) : QByteArray();
+      if (resto.isEmpty() || resto.startsWith(' ')) {
+        Adelanta(testigo);
+        conexion->write(Respuesta);
+        conexion->flush();
+      }
     }
     conexion->disconnectFromServer();
   });
 }
 
-void TVentanaUnica::Adelanta() {
+void TVentanaUnica::Adelanta(const QByteArray& testigo) {
   QWidget* ventana = FVentana;
   if (!ventana) {
     FPendiente = true;
+    FTestigoPendiente = testigo;
     return;
   }
   ventana->setWindowState((ventana->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   ventana->show();
   ventana->raise();
-  ventana->activateWindow();
-  // A box open over the window (the due alert, say) is what the user has to answer.
+  // A box open over the window (the due alert, say) is what the user has to answer: it is the
+  // one activated, with the launch's token.
+  QWidget* destino = ventana;
   if (QWidget* caja = QApplication::activeModalWidget(); caja && caja != ventana) {
     caja->raise();
-    caja->activateWindow();
+    destino = caja;
   }
+  // On Wayland, Qt activates with the token it finds in the environment and then drops it; on
+  // X11 the launch's feedback is ended here, its window being this one.
+  if (destino != ventana) ventana->activateWindow();
+  if (!testigo.isEmpty() && QGuiApplication::platformName() == QLatin1String("wayland"))
+    qputenv("XDG_ACTIVATION_TOKEN", testigo);
+  destino->activateWindow();
+  if (!testigo.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    TerminaArranque(*ventana, testigo);
 }
 
 }  // namespace ostrel

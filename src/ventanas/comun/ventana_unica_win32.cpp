@@ -66,6 +66,9 @@ void AdelantaVentana(HWND ventana, DWORD proceso) {
 
 }  // namespace
 
+// The later launch brings the window to the foreground itself, as the one the user started.
+QByteArray TestigoDeArranque() { return {}; }
+
 TVentanaUnica::TVentanaUnica(const std::filesystem::path& datos, QObject* parent)
     : QObject(parent) {
   // Local\: the user's own session.
@@ -77,7 +80,7 @@ TVentanaUnica::~TVentanaUnica() {
   if (FMutex) CloseHandle(FMutex);
 }
 
-bool TVentanaUnica::AdelantaLaOtra() {
+bool TVentanaUnica::AdelantaLaOtra(const QByteArray&) {
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, Nombre(FEnchufe, L"").c_str());
   if (!mutex) return false;
   if (GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -125,6 +128,6 @@ void TVentanaUnica::PonVentana(QWidget* ventana) {
 // The later launch does the work on Windows.
 void TVentanaUnica::Escucha() {}
 void TVentanaUnica::Atiende(QLocalSocket*) {}
-void TVentanaUnica::Adelanta() {}
+void TVentanaUnica::Adelanta(const QByteArray&) {}
 
 }  // namespace ostrel
