@@ -56,6 +56,8 @@ pruebas=(
   # the Wayland lane: real compositors (weston headless, sway headless), its keyboard (wtype)
   # and an activation token's client
   weston sway wtype libwayland-dev wayland-protocols
+  # what a screen reader reads: a private accessibility bus and a real AT-SPI client
+  at-spi2-core python3-pyatspi
 )
 
 paquetes=("${programa[@]}")

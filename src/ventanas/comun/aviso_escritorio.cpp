@@ -11,6 +11,9 @@
 #ifdef OSTREL_NOTIFICACIONES_DBUS
 #include "notificaciones_dbus.h"
 #endif
+#ifdef OSTREL_BANDEJA_AVISO
+#include "bandeja_aviso.h"
+#endif
 
 namespace ostrel {
 
@@ -35,6 +38,9 @@ void AvisaEnEscritorio(QWidget& ventana, const TAvisoEscritorio& aviso) {
 #else
   (void)aviso;
   PitidoAlerta();
+#endif
+#ifdef OSTREL_BANDEJA_AVISO
+  TBandejaAviso::Instancia().Muestra(ventana, aviso);
 #endif
 }
 

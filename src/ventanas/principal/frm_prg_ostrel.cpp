@@ -15,6 +15,7 @@
 #include "caja_perdidos.h"
 #include "frm_sobre_el_programa.h"
 #include "rejilla_avisos.h"
+#include "ventana_accesible.h"
 #include "ventanas/comun/aviso_escritorio.h"
 #include "ventanas/comun/caja_error.h"
 #include "ventanas/comun/caja_mensaje.h"
@@ -30,6 +31,7 @@ namespace ostrel {
 TfrmPrgOstrel::TfrmPrgOstrel(const std::filesystem::path& ficheroDatos, TReloj reloj,
                              QWidget* parent)
     : QWidget(parent), FLista(std::move(reloj)) {
+  InstalaVentanaAccesible();
   CreaControles();
   Protege([&] { FormCreate(ficheroDatos); });
   // Left open past midnight, or woken from sleep on another day, the rows are judged again.
