@@ -26,6 +26,25 @@ enum class TModoLectura {
   SoloLectura  // for tools and second copies that only look
 };
 
+// Why a data file that can be read may not be written.
+enum class TSinEscritura {
+  Permisos,  // its rights (or flags) keep this user from writing it; root too, for its mode
+  Disco,     // it lies on a disk or a mount that is read-only
+  Atributo   // Windows' read-only attribute
+};
+
+// A data file opened for writing that can only be read: the classic code of the refusal (5,
+// "File access denied", as any other), and why.
+class TErrorSoloLectura : public TErrorEntradaSalida {
+ public:
+  TErrorSoloLectura(int codigo, TSinEscritura porque)
+      : TErrorEntradaSalida(codigo), FPorQue(porque) {}
+  TSinEscritura PorQue() const { return FPorQue; }
+
+ private:
+  TSinEscritura FPorQue;
+};
+
 // What the data file was when it was read or written, to see a change made behind our back.
 struct THuella {
   bool Existe = false;
@@ -60,7 +79,8 @@ struct TReparacion {
 // time. Returns SinFichero when there is no file (a directory counts as none). More than
 // `maximo` records, or a path that is not a regular file (a FIFO, a device: never opened so
 // that it could block), throws TErrorFicheroBloqueado before anything is read; other failures
-// TErrorEntradaSalida. Opened for writing, it first puts right what an interrupted save of
+// TErrorEntradaSalida; opened for writing, a file that can be read but not written throws
+// TErrorSoloLectura. Opened for writing, it first puts right what an interrupted save of
 // this program left: an in-place save is completed from its copy when the file holds exactly
 // what that save left, the copy is set aside otherwise, and stale temporary files beside the
 // file are removed. Opened read-only, such a file reads as the save would have left it, and

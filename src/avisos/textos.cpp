@@ -90,6 +90,25 @@ std::string TextoOtroProgramaBloquea(const std::filesystem::path& fichero,
                     "Ostrel para cambiar la lista.");
 }
 
+std::string TextoSoloLecturaAbierta(const std::filesystem::path& fichero, TSinEscritura porque) {
+  std::string_view causa;
+  switch (porque) {
+    case TSinEscritura::Permisos:
+      causa = "no tiene permiso para escribir en él";
+      break;
+    case TSinEscritura::Disco:
+      causa = "está en un disco o una carpeta que solo se puede leer";
+      break;
+    case TSinEscritura::Atributo:
+      causa = "tiene el atributo de solo lectura";
+      break;
+  }
+  return UneMensaje("El fichero de datos \"" + Utf8(fichero) +
+                        "\" se puede leer pero no escribir: " + std::string(causa) + ".",
+                    "Esta copia abre la lista de avisos solo para consultar: aquí no se puede "
+                    "insertar, modificar, borrar ni guardar.");
+}
+
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero) {
   return "El último guardado del fichero de datos \"" + Utf8(fichero) +
          "\" quedó a medias; se ha terminado ahora con la copia de seguridad que lo guardaba "

@@ -84,6 +84,11 @@ inline constexpr std::string_view TextoOtroPrograma =
 inline constexpr std::string_view TextoOtroProgramaNoGuarda =
     "Otro programa tiene bloqueado el fichero de datos: esta copia no lo guarda";
 
+// A data file this user may read but not write (porque: why), opened read-only.
+std::string TextoSoloLecturaAbierta(const std::filesystem::path& fichero, TSinEscritura porque);
+inline constexpr std::string_view TextoSoloLectura =
+    "El fichero de datos no se puede escribir: aquí solo se puede consultar.";
+
 // A save that a crash had cut short, completed at the start from its safety copy.
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero);
 std::string TextoCopiaApartada(const std::filesystem::path& fichero,
