@@ -20,6 +20,7 @@
 
 #include "errores.h"
 #include "fichero_sistema.h"
+#include "textos.h"
 
 namespace ostrel::sistema {
 namespace {

@@ -19,6 +19,8 @@
 #include "apoyo_ventana.h"
 #include "avisos/errores.h"
 #include "avisos/fichero_datos.h"
+#include "avisos/fichero_datos_p.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/obj_avisos.h"
 #include "avisos/rejilla.h"
 #include "avisos/textos.h"
@@ -303,7 +305,7 @@ TEST_F(Arranque, ASaveCutShortIsCompletedAtStartAndTold) {
     EXPECT_THROW(avisos->Guarda(carpeta.Datos()), ostrel::TErrorEntradaSalida);
     ostrel::FijaGanchoGuardado(nullptr);
   }
-  const std::filesystem::path copia = ostrel::RutaCopiaJunto(carpeta.Datos());
+  const std::filesystem::path copia = ostrel::FicherosDe(carpeta.Datos()).CopiaJunto();
   ASSERT_TRUE(std::filesystem::exists(copia));
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
   QStringList vistas = CajasDurante([&] { ventana = Abre(carpeta); });
