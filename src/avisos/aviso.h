@@ -41,6 +41,22 @@ inline void IntercambiaOrdenSiHaceFalta(TAviso& aviso) {
   }
 }
 
+// No list is larger: a whole record more than the store holds. A larger file is never a list
+// of ours, and is never read whole.
+inline constexpr std::size_t LimiteFichero = (MaxAvisos + 1) * TamanoAviso;
+
+// A 64-bit hash of the bytes (FNV-1a): enough to tell a changed file, not a secret. `suma`
+// carries on from an earlier part; 0 starts afresh.
+inline std::uint64_t SumaBytes(const void* bytes, std::size_t tamano, std::uint64_t suma = 0) {
+  if (suma == 0) suma = 14695981039346656037ull;
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < tamano; ++i) {
+    suma ^= p[i];
+    suma *= 1099511628211ull;
+  }
+  return suma;
+}
+
 // The text's Windows-1252 bytes; a length byte above 100 reads as 100.
 std::string_view TextoAviso(const TAviso& aviso);
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fichero_datos.h"
+#include "aviso.h"
 
 namespace ostrel {
 namespace {

@@ -9,8 +9,11 @@
 
 #include "copia_seguridad.h"
 #include "errores.h"
+#include "fichero_datos_p.h"
 #include "fichero_sistema.h"
+#include "ficheros_lista.h"
 #include "ruta_datos.h"
+#include "textos.h"
 
 namespace ostrel {
 namespace {
@@ -223,7 +226,7 @@ int IntentaCopia(F&& escribe) {
 // the user's own data folder. Returns where it is.
 std::filesystem::path EscribeCopia(const std::filesystem::path& destino, const TFichero& actual,
                                    const std::string& nuevos, const std::string& bytes) {
-  std::filesystem::path junto = RutaCopiaJunto(destino);
+  std::filesystem::path junto = FicherosDe(destino).CopiaJunto();
   // A folder where names are only ever added would keep every copy, and none could be renamed.
   int error =
       sistema::CarpetaSoloAnade(Carpeta(destino)) ? sistema::ErrorSinPermiso() : IntentaCopia([&] {
@@ -232,7 +235,7 @@ std::filesystem::path EscribeCopia(const std::filesystem::path& destino, const T
       });
   if (!error) return junto;
   if (!sistema::EsSinPermiso(error)) Falla(error);
-  std::filesystem::path propia = RutaCopiaGuardado(destino);
+  std::filesystem::path propia = FicherosDe(destino).CopiaEnCarpetaUsuario();
   // Nowhere safe for it: say exactly why, and leave the file as it is.
   if (const std::string porque = PorQueSinCarpetaUsuario(); propia.empty() || !porque.empty())
     throw TErrorEntradaSalida(sistema::Clasico(error),
@@ -305,8 +308,9 @@ bool EstaVista(const std::string& vistas, const std::string& marca) {
 // writing, this program's temporary files are removed too.
 void Repara(const std::filesystem::path& destino, const TFichero& fichero, bool escritura,
             TReparacion& reparacion, std::optional<std::string>& contenido) {
-  const std::filesystem::path copias[] = {RutaCopiaJunto(destino), RutaCopiaGuardado(destino)};
-  const std::filesystem::path rutaVistas = escritura ? RutaCopiasVistas(destino) : "";
+  const TFicherosLista ficheros = FicherosDe(destino);
+  const std::filesystem::path copias[] = {ficheros.CopiaJunto(), ficheros.CopiaEnCarpetaUsuario()};
+  const std::filesystem::path rutaVistas = escritura ? ficheros.CopiasVistas() : "";
   const std::string vistas = LeeVistas(rutaVistas);
   std::string siguenVistas;  // what stays there that this user has been told of
   const auto vista = [&](const std::string& marca) {
@@ -401,6 +405,9 @@ void Repara(const std::filesystem::path& destino, const TFichero& fichero, bool 
 }
 
 }  // namespace
+
+TErrorNuevaSinConfirmar::TErrorNuevaSinConfirmar(int codigo, const THuella& huella)
+    : TErrorEntradaSalida(codigo, TextoNuevaSinConfirmar), FHuella(huella) {}
 
 void FijaGanchoGuardado(TGanchoGuardado gancho) { GanchoGuardado = std::move(gancho); }
 void FijaGanchoLectura(TGanchoLectura gancho) { GanchoLectura = std::move(gancho); }

@@ -1,14 +1,14 @@
 #pragma once
-// The only code that touches the operating system's files. The algorithm is written once
-// (fichero_datos.cpp, with the names and texts in fichero_comun.cpp) over a few system calls
-// of each platform (fichero_sistema.h).
+// The data file: loaded, saved and fingerprinted. The only code that touches the operating
+// system's files; the algorithm is written once (fichero_datos.cpp, with the names of its own
+// temporary files in fichero_comun.cpp) over a few system calls of each platform
+// (fichero_sistema.h). Test hooks and those names: fichero_datos_p.h. The texts it throws:
+// textos.h. Where the list's other files go: ficheros_lista.h.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "aviso.h"
 #include "errores.h"
@@ -17,13 +17,28 @@ namespace ostrel {
 
 inline constexpr std::size_t SinFichero = static_cast<std::size_t>(-1);
 
-// No list is larger: a whole record more than the store holds. A larger file is never a list
-// of ours, and is never read whole.
-inline constexpr std::size_t LimiteFichero = (MaxAvisos + 1) * TamanoAviso;
-
 enum class TModoLectura {
   Escritura,   // the copy that owns the list: a read-only file is refused (root too)
   SoloLectura  // for tools and second copies that only look
+};
+
+// Why a data file that can be read may not be written.
+enum class TSinEscritura {
+  Permisos,  // its rights (or flags) keep this user from writing it; root too, for its mode
+  Disco,     // it lies on a disk or a mount that is read-only
+  Atributo   // Windows' read-only attribute
+};
+
+// A data file opened for writing that can only be read: the classic code of the refusal (5,
+// "File access denied", as any other), and why.
+class TErrorSoloLectura : public TErrorEntradaSalida {
+ public:
+  TErrorSoloLectura(int codigo, TSinEscritura porque)
+      : TErrorEntradaSalida(codigo), FPorQue(porque) {}
+  TSinEscritura PorQue() const { return FPorQue; }
+
+ private:
+  TSinEscritura FPorQue;
 };
 
 // What the data file was when it was read or written, to see a change made behind our back.
@@ -60,7 +75,8 @@ struct TReparacion {
 // time. Returns SinFichero when there is no file (a directory counts as none). More than
 // `maximo` records, or a path that is not a regular file (a FIFO, a device: never opened so
 // that it could block), throws TErrorFicheroBloqueado before anything is read; other failures
-// TErrorEntradaSalida. Opened for writing, it first puts right what an interrupted save of
+// TErrorEntradaSalida; opened for writing, a file that can be read but not written throws
+// TErrorSoloLectura. Opened for writing, it first puts right what an interrupted save of
 // this program left: an in-place save is completed from its copy when the file holds exactly
 // what that save left, the copy is set aside otherwise, and stale temporary files beside the
 // file are removed. Opened read-only, such a file reads as the save would have left it, and
@@ -85,92 +101,21 @@ THuella HuellaFicheroDatos(const std::filesystem::path& ruta);
 // refused with code 5, whoever runs the program. Returns what the file now is.
 THuella EscribeFicheroDatos(const std::filesystem::path& ruta, const TAviso* origen, std::size_t n);
 
-// Where an in-place save of the data file at ruta keeps its safety copy while it runs, as
-// TFicherosLista names it: beside the file, hidden; where that folder cannot be written, in
-// the user's own data folder.
-std::filesystem::path RutaCopiaJunto(const std::filesystem::path& ruta);
-std::filesystem::path RutaCopiaGuardado(const std::filesystem::path& ruta);
-// Where a copy that is not applied is kept for the user, in the folder it was found in: as a
-// list, or (a copy that is not whole) as it was. Named after what it holds, so that the same
-// bytes kept again (a start cut short after keeping them) take the same name.
-std::filesystem::path RutaCopiaApartada(const std::filesystem::path& ruta,
-                                        const std::filesystem::path& copia,
-                                        const std::string& bytes);
-std::filesystem::path RutaCopiaEstropeada(const std::filesystem::path& ruta,
-                                          const std::filesystem::path& copia,
-                                          const std::string& bytes);
-// In the user's data folder: the copies at the copy's names already told to this user that
-// could not be removed (another user's, in a folder where only he may remove it).
-std::filesystem::path RutaCopiasVistas(const std::filesystem::path& ruta);
-
-// Where the changes not saved yet to the list at ruta are kept, beside its lock (recuperacion.h).
+// Where the changes not saved yet to the list at ruta are kept, beside its lock (recuperacion.h):
+// FicherosDe(ruta).Recuperacion(), kept by this name for its callers.
 std::filesystem::path RutaRecuperacion(const std::filesystem::path& ruta);
 
-// Test seam: called before each step of a save; a non-zero result fails that step with that
-// operating-system error code.
-enum class TPasoGuardado {
-  Crear,          // the new file beside the data file
-  Escribir,       // one record, into the new file or, in place, into the data file
-  Volcar,         // flushing the records to disk
-  Reemplazar,     // the new file takes the old one's place
-  VolcarCarpeta,  // flushing the folder, which makes the replace durable
-  Copia,          // the copy of an in-place save, written and flushed
-  Restaurar       // an in-place save that failed puts the old bytes back
-};
-using TGanchoGuardado = std::function<int(TPasoGuardado)>;
-void FijaGanchoGuardado(TGanchoGuardado gancho);
-
-// Test seam: called before record k (from 0) of a load is read; a non-zero result fails that
-// read with that operating-system error code.
-using TGanchoLectura = std::function<int(std::size_t k)>;
-void FijaGanchoLectura(TGanchoLectura gancho);
-
-// ---- Names, texts and the hash the layer uses ----
-
-// The n records as the data file holds them, in the file's byte order.
-std::string BytesDe(const TAviso* origen, std::size_t n);
-
-// "El fichero de datos "…" no es un fichero normal sino …": the refusal of a FIFO, a device…
-std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view clase);
-
 // A save whose new file is already in place but not confirmed on disk (the folder's flush
-// failed after the new file was renamed over the old one): the file holds the new list.
-inline constexpr std::string_view TextoNuevaSinConfirmar =
-    "La lista nueva ya está en el fichero de datos, pero el sistema no ha confirmado que haya "
-    "llegado al disco: si el equipo se apagara ahora, podría volver la lista anterior";
-
+// failed after the new file was renamed over the old one): the file holds the new list
+// (TextoNuevaSinConfirmar).
 class TErrorNuevaSinConfirmar : public TErrorEntradaSalida {
  public:
-  TErrorNuevaSinConfirmar(int codigo, const THuella& huella)
-      : TErrorEntradaSalida(codigo, TextoNuevaSinConfirmar), FHuella(huella) {}
+  TErrorNuevaSinConfirmar(int codigo, const THuella& huella);
   // What the file now is: the new list.
   const THuella& Huella() const { return FHuella; }
 
  private:
   THuella FHuella;
 };
-
-// The error of an in-place save that could not put the old file back: where the list is.
-std::string TextoCopiaGuardada(const std::filesystem::path& copia);
-
-// The refusal to write in place over a file larger than any list.
-std::string TextoFicheroEnorme(const std::filesystem::path& ruta);
-
-// The refusal of an in-place save whose safety copy has no safe place: not in the data file's
-// folder (which cannot be written) and not in the user's (porque says why).
-std::string TextoSinSitioParaCopia(const std::filesystem::path& carpeta, std::string_view porque);
-
-// The refusal of an in-place save whose safety copy could only go to this user's own folder,
-// while other users use the file: they would load a cut-short save without a word.
-std::string TextoCopiaNoCompartida(const std::filesystem::path& carpeta);
-
-// A 64-bit hash of the bytes (FNV-1a): enough to tell a changed file, not a secret.
-std::uint64_t SumaBytes(const void* bytes, std::size_t tamano, std::uint64_t suma = 0);
-
-// The new file's name beside the data file: short enough for any name the system accepts,
-// and recognisable as this program's for that data file only.
-using TNombreFichero = std::filesystem::path::string_type;
-TNombreFichero PrefijoTemporal(const TNombreFichero& nombre);  // "<name, maybe cut>.nuevo-"
-bool EsTemporalPropio(const TNombreFichero& candidato, const TNombreFichero& nombre);
 
 }  // namespace ostrel

@@ -20,6 +20,7 @@
 
 #include "errores.h"
 #include "fichero_sistema.h"
+#include "textos.h"
 
 namespace ostrel::sistema {
 namespace {
@@ -164,6 +165,17 @@ bool EstadoDe(const std::filesystem::path& ruta, TEstado& estado) {
   return true;
 }
 
+namespace {
+// A file that could not be opened for writing for what it or its disk allows, and that can be
+// read: said as such, so that it can be shown read-only.
+void RechazaSiSoloSeLee(const std::filesystem::path& ruta, int error) {
+  if (error != EACCES && error != EPERM && error != EROFS) return;
+  if (!TFichero(::open(ruta.c_str(), O_RDONLY | SinEsperas)).Valido()) return;
+  throw TErrorSoloLectura(CodigoDeErrno(error),
+                          error == EROFS ? TSinEscritura::Disco : TSinEscritura::Permisos);
+}
+}  // namespace
+
 TFichero AbreNormal(const std::filesystem::path& ruta, bool escritura) {
   struct stat datos {};
   if (::stat(ruta.c_str(), &datos) != 0) {
@@ -173,13 +185,15 @@ TFichero AbreNormal(const std::filesystem::path& ruta, bool escritura) {
   if (S_ISDIR(datos.st_mode)) Falla(EISDIR);
   if (!S_ISREG(datos.st_mode)) RechazaNoNormal(ruta, datos.st_mode);
   const int fd = ::open(ruta.c_str(), (escritura ? O_RDWR : O_RDONLY) | SinEsperas);
+  if (fd < 0 && escritura) RechazaSiSoloSeLee(ruta, errno);
   if (fd < 0) Falla(errno);
   TFichero abierto(fd);
   if (::fstat(fd, &datos) != 0) Falla(errno);
   if (!S_ISREG(datos.st_mode)) RechazaNoNormal(ruta, datos.st_mode);
   // Back to ordinary blocking reads and writes now that it is known to be a disk file.
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) Falla(errno);
-  if (escritura && SoloLecturaPorPermisos(datos)) Falla(EACCES);
+  if (escritura && SoloLecturaPorPermisos(datos))
+    throw TErrorSoloLectura(CodigoDeErrno(EACCES), TSinEscritura::Permisos);
   return abierto;
 }
 

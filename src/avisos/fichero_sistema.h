@@ -14,6 +14,7 @@
 
 #include "copia_seguridad.h"
 #include "fichero_datos.h"
+#include "fichero_datos_p.h"
 
 namespace ostrel::sistema {
 

@@ -20,6 +20,7 @@
 
 #include "errores.h"
 #include "fichero_sistema.h"
+#include "textos.h"
 
 namespace ostrel::sistema {
 namespace {
@@ -119,6 +120,21 @@ bool EstadoDe(const std::filesystem::path& ruta, TEstado& estado) {
   return fichero.Valido() && Estado(fichero, estado);
 }
 
+namespace {
+// A file that its rights (a folder's or its own access list) or its disk keep from being
+// written, and that can be read: said as such, so that it can be shown read-only.
+void RechazaSiSoloSeLee(const std::filesystem::path& ruta, DWORD error) {
+  if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT) return;
+  if (!Fichero(Abre(ruta, GENERIC_READ, Compartido)).Valido()) {
+    ::SetLastError(error);
+    return;
+  }
+  throw TErrorSoloLectura(CodigoDeErrorWindows(error), error == ERROR_WRITE_PROTECT
+                                                           ? TSinEscritura::Disco
+                                                           : TSinEscritura::Permisos);
+}
+}  // namespace
+
 // Refuses devices and pipes and, when it is opened for writing, a read-only file: the
 // attribute binds every user here.
 TFichero AbreNormal(const std::filesystem::path& ruta, bool escritura) {
@@ -131,9 +147,11 @@ TFichero AbreNormal(const std::filesystem::path& ruta, bool escritura) {
     Falla(error);
   }
   if (atributos & FILE_ATTRIBUTE_DIRECTORY) Falla(ERROR_ACCESS_DENIED);
-  if (escritura && (atributos & FILE_ATTRIBUTE_READONLY)) Falla(ERROR_ACCESS_DENIED);
+  if (escritura && (atributos & FILE_ATTRIBUTE_READONLY))
+    throw TErrorSoloLectura(CodigoDeErrorWindows(ERROR_ACCESS_DENIED), TSinEscritura::Atributo);
   TFichero fichero =
       Fichero(Abre(ruta, escritura ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, Compartido));
+  if (!fichero.Valido() && escritura) RechazaSiSoloSeLee(ruta, ::GetLastError());
   if (!fichero.Valido()) FallaUltimo();
   const DWORD tipo = ::GetFileType(Asa(fichero));
   if (tipo != FILE_TYPE_DISK) throw TErrorFicheroBloqueado(TextoNoEsFichero(ruta, Clase(tipo)));

@@ -2,7 +2,7 @@
 // What naming a list's files asks of each system (ficheros_lista_posix.cpp,
 // ficheros_lista_win32.cpp).
 
-#include "fichero_datos.h"
+#include "fichero_datos_p.h"
 
 namespace ostrel::sistema {
 

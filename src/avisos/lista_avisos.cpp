@@ -156,6 +156,7 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
   FPerdidos = {};
   const bool paraElUsuario = modo == TModoLectura::Escritura;
   FBloqueo = TCerrojoDatos::TQuien::Nadie;
+  FSinEscritura.reset();
   FSinCarpeta = false;
   FCerrojo.Suelta();
   if (modo == TModoLectura::Escritura) {
@@ -175,9 +176,22 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
     if (toma.Quien != TCerrojoDatos::TQuien::Nadie) modo = TModoLectura::SoloLectura;
   }
   try {
-    FAvisos->Carga(FFicheroDatos, modo);
+    try {
+      FAvisos->Carga(FFicheroDatos, modo);
+    } catch (const TErrorSoloLectura& sinEscritura) {
+      // Shown as it is, every change barred; a fresh store, since the failed load barred
+      // that one for good.
+      FSinEscritura = sinEscritura;
+      FAvisos = std::make_unique<TObjAvisos>();
+      FAvisos->Inicializa(FCapacidad);
+      FAvisos->Carga(FFicheroDatos, TModoLectura::SoloLectura);
+      apertura.SoloLectura = true;
+      apertura.PorQueSoloLectura = sinEscritura.PorQue();
+    }
   } catch (const std::exception& error) {
     // The store bars every later save of this file; the grid keeps its header row alone.
+    FSinEscritura.reset();
+    apertura.SoloLectura = false;
     apertura.Cargada = false;
     apertura.Error = error.what();
     // The classic code alone ("Invalid filename", "File access denied") would not say what
@@ -209,6 +223,7 @@ TApertura TListaAvisos::Abre(const std::filesystem::path& fichero, TModoLectura 
 TNegativa TListaAvisos::PuedeInsertar() const {
   // Counts grid rows, which agree with the store's notices.
   if (FRejilla.RowCount() > static_cast<int>(FCapacidad)) return TNegativa::Llena;
+  if (FSinEscritura) return TNegativa::SoloLectura;
   if (FAvisos->GuardadoBloqueado() || FSinCarpeta) return TNegativa::Bloqueada;
   return NegativaPorBloqueo();
 }
@@ -244,6 +259,7 @@ TNegativa TListaAvisos::Inserta(TAviso aviso) {
 
 TNegativa TListaAvisos::PuedeBorrar(int r) const {
   if (r <= 0 || r >= FRejilla.RowCount()) return TNegativa::SinFila;
+  if (FSinEscritura) return TNegativa::SoloLectura;
   if (FAvisos->GuardadoBloqueado() || FSinCarpeta) return TNegativa::Bloqueada;
   return NegativaPorBloqueo();
 }
@@ -344,6 +360,8 @@ void TListaAvisos::Guarda() {
   if (FBloqueo == TCerrojoDatos::TQuien::OtroPrograma)
     throw TErrorFicheroBloqueado(std::string(TextoOtroProgramaNoGuarda));
   if (FSinCarpeta) throw TErrorFicheroBloqueado(std::string(TextoFicheroBloqueado));
+  // Refused as the file layer refuses it, even should the file have become writable since.
+  if (FSinEscritura) throw *FSinEscritura;
   if (!FAvisos->GuardadoBloqueado()) PreparaCarpetaDatos(FFicheroDatos);
   FAvisos->Guarda(FFicheroDatos);
   FCerrojo.Renueva();

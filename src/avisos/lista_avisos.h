@@ -25,12 +25,13 @@ namespace ostrel {
 
 // Why a change is refused before anything is asked of the user.
 enum class TNegativa {
-  Ninguna,      // go ahead
-  SinFila,      // no notice row is meant (the header row, or none)
-  Llena,        // the list already holds FCapacidad notices
-  Bloqueada,    // the load failed: no change could ever be saved over that file
-  OtraCopia,    // another running copy owns this list: this one only shows it
-  OtroPrograma  // another program holds a lock on the data file: this copy only shows it
+  Ninguna,       // go ahead
+  SinFila,       // no notice row is meant (the header row, or none)
+  Llena,         // the list already holds FCapacidad notices
+  Bloqueada,     // the load failed: no change could ever be saved over that file
+  OtraCopia,     // another running copy owns this list: this one only shows it
+  OtroPrograma,  // another program holds a lock on the data file: this copy only shows it
+  SoloLectura    // the data file can be read but not written: this copy only shows it
 };
 
 // What opening the list has to tell the user.
@@ -42,7 +43,10 @@ struct TApertura {
   bool OtraCopia = false;      // another running copy owns the list: opened read-only
   // Another program (not this one) holds a lock on the data file: opened read-only.
   bool OtroPrograma = false;
-  std::string ProgramaQueBloquea;   // which, when the system says: "\"cat\", proceso 1234"
+  std::string ProgramaQueBloquea;  // which, when the system says: "\"cat\", proceso 1234"
+  // The data file can be read but this user may not write it: opened read-only.
+  bool SoloLectura = false;
+  TSinEscritura PorQueSoloLectura = TSinEscritura::Permisos;
   bool GuardadoCompletado = false;  // a save a crash had cut short was completed first
   TPerdidos Perdidos;               // due while the program was not judging this list
   // The safety copy of a save cut short, not applied (made for another state of the file):
@@ -75,7 +79,8 @@ class TListaAvisos {
 
   // Loads the data file and builds one row per notice, judged against today. A failed load
   // is told in the result, never thrown. Opened for writing, the list takes the file's lock
-  // first; when another running copy holds it, the list is opened read-only instead.
+  // first; when another running copy holds it, or the file can be read but not written, the
+  // list is opened read-only instead.
   // The notices missed since the last day this user's program judged the list are found
   // first; opened for writing (the program, not a look from the login check or the listing),
   // today is kept as that day once the user has seen what it had to tell (JuicioVisto).
@@ -168,6 +173,7 @@ class TListaAvisos {
   TFecha FJuzgadaEl{};
   TCerrojoDatos FCerrojo;
   TCerrojoDatos::TQuien FBloqueo = TCerrojoDatos::TQuien::Nadie;  // who holds the list if not us
+  std::optional<TErrorSoloLectura> FSinEscritura;  // why the file was opened read-only
   bool FSinCarpeta = false;           // the per-user data folder of the file cannot be made
   bool FApuntaJuicio = false;         // opened for the user: the days it judges are kept
   std::optional<TFecha> FPorApuntar;  // judged, not yet seen by the user

@@ -90,6 +90,63 @@ std::string TextoOtroProgramaBloquea(const std::filesystem::path& fichero,
                     "Ostrel para cambiar la lista.");
 }
 
+std::string TextoSoloLecturaAbierta(const std::filesystem::path& fichero, TSinEscritura porque) {
+  std::string_view causa;
+  switch (porque) {
+    case TSinEscritura::Permisos:
+      causa = "no tiene permiso para escribir en él";
+      break;
+    case TSinEscritura::Disco:
+      causa = "está en un disco o una carpeta que solo se puede leer";
+      break;
+    case TSinEscritura::Atributo:
+      causa = "tiene el atributo de solo lectura";
+      break;
+  }
+  return UneMensaje("El fichero de datos \"" + Utf8(fichero) +
+                        "\" se puede leer pero no escribir: " + std::string(causa) + ".",
+                    "Esta copia abre la lista de avisos solo para consultar: aquí no se puede "
+                    "insertar, modificar, borrar ni guardar.");
+}
+
+std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view clase) {
+  const auto texto = ruta.u8string();
+  return "El fichero de datos \"" + std::string(texto.begin(), texto.end()) +
+         "\" no es un fichero normal sino " + std::string(clase) +
+         ": no se ha leído y no se guardará en él ningún cambio";
+}
+
+std::string TextoSinSitioParaCopia(const std::filesystem::path& carpeta, std::string_view porque) {
+  const auto texto = carpeta.u8string();
+  return "El fichero de datos no se ha cambiado: la copia de seguridad que protege este guardado "
+         "no cabe en su carpeta \"" +
+         std::string(texto.begin(), texto.end()) + "\", que no se puede escribir, y " +
+         std::string(porque);
+}
+
+std::string TextoCopiaNoCompartida(const std::filesystem::path& carpeta) {
+  const auto texto = carpeta.u8string();
+  return "El fichero de datos no se ha cambiado: otros usuarios lo usan, y su carpeta \"" +
+         std::string(texto.begin(), texto.end()) +
+         "\" no se puede escribir, así que la copia de seguridad que protege este guardado solo "
+         "podría quedar en su carpeta de datos personal, donde ellos no la encontrarían si el "
+         "guardado quedara a medias. Para guardar, pida permiso de escritura en esa carpeta a "
+         "quien la administra, o guarde la lista en una carpeta suya";
+}
+
+std::string TextoCopiaGuardada(const std::filesystem::path& copia) {
+  const auto texto = copia.u8string();
+  return "El fichero de datos puede haber quedado incompleto; la lista de avisos entera está en la "
+         "copia de seguridad \"" +
+         std::string(texto.begin(), texto.end()) + "\" y se repondrá al volver a abrir el programa";
+}
+
+std::string TextoFicheroEnorme(const std::filesystem::path& ruta) {
+  const auto texto = ruta.u8string();
+  return "El fichero de datos \"" + std::string(texto.begin(), texto.end()) +
+         "\" es mayor que cualquier lista de avisos: no se ha escrito sobre él";
+}
+
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero) {
   return "El último guardado del fichero de datos \"" + Utf8(fichero) +
          "\" quedó a medias; se ha terminado ahora con la copia de seguridad que lo guardaba "

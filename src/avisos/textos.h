@@ -84,6 +84,31 @@ inline constexpr std::string_view TextoOtroPrograma =
 inline constexpr std::string_view TextoOtroProgramaNoGuarda =
     "Otro programa tiene bloqueado el fichero de datos: esta copia no lo guarda";
 
+// A data file this user may read but not write (porque: why), opened read-only.
+std::string TextoSoloLecturaAbierta(const std::filesystem::path& fichero, TSinEscritura porque);
+inline constexpr std::string_view TextoSoloLectura =
+    "El fichero de datos no se puede escribir: aquí solo se puede consultar.";
+
+// What the file layer says when it refuses or fails (the classic code follows where there is
+// one).
+// "El fichero de datos "…" no es un fichero normal sino …": the refusal of a FIFO, a device…
+std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view clase);
+// A save whose new file is already in place but not confirmed on disk (the folder's flush
+// failed after the new file was renamed over the old one): the file holds the new list.
+inline constexpr std::string_view TextoNuevaSinConfirmar =
+    "La lista nueva ya está en el fichero de datos, pero el sistema no ha confirmado que haya "
+    "llegado al disco: si el equipo se apagara ahora, podría volver la lista anterior";
+// The error of an in-place save that could not put the old file back: where the list is.
+std::string TextoCopiaGuardada(const std::filesystem::path& copia);
+// The refusal to write in place over a file larger than any list.
+std::string TextoFicheroEnorme(const std::filesystem::path& ruta);
+// The refusal of an in-place save whose safety copy has no safe place: not in the data file's
+// folder (which cannot be written) and not in the user's (porque says why).
+std::string TextoSinSitioParaCopia(const std::filesystem::path& carpeta, std::string_view porque);
+// The refusal of an in-place save whose safety copy could only go to this user's own folder,
+// while other users use the file: they would load a cut-short save without a word.
+std::string TextoCopiaNoCompartida(const std::filesystem::path& carpeta);
+
 // A save that a crash had cut short, completed at the start from its safety copy.
 std::string TextoGuardadoCompletado(const std::filesystem::path& fichero);
 std::string TextoCopiaApartada(const std::filesystem::path& fichero,

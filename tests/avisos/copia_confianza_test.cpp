@@ -16,6 +16,7 @@
 
 #include "avisos/copia_seguridad.h"
 #include "avisos/fichero_datos.h"
+#include "avisos/textos.h"
 #include "carpeta_temporal.h"
 #include "proceso.h"
 

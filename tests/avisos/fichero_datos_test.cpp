@@ -2,6 +2,8 @@
 
 #include "avisos/fichero_datos.h"
 
+#include "avisos/ficheros_lista.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -232,7 +234,7 @@ TEST_F(FicheroDatos, ASafetyCopyIsAppliedOnlyWholeAndOverTheStateItWasMadeFor) {
   const std::filesystem::path enlace = carpeta / "Otro.DAT";
   std::filesystem::create_hard_link(fichero, enlace);
   const std::string nuevos = Bytes(AvisoMarcado(2)) + Bytes(AvisoMarcado(5));
-  const std::filesystem::path copia = RutaCopiaJunto(fichero);
+  const std::filesystem::path copia = FicherosDe(fichero).CopiaJunto();
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     EscribeBytes(fichero, antiguo);
@@ -289,12 +291,12 @@ TEST_F(FicheroDatos, AnInPlaceSaveKeepsAnotherSavesPendingCopy) {
   });
   EXPECT_NE(Codigo([&] { avisos->Guarda(fichero); }), 0);
   FijaGanchoGuardado(nullptr);
-  ASSERT_TRUE(std::filesystem::exists(RutaCopiaJunto(fichero)));
+  ASSERT_TRUE(std::filesystem::exists(FicherosDe(fichero).CopiaJunto()));
 
   otra->Anade(AvisoMarcado(9));
   otra->Guarda(fichero);
   EXPECT_EQ(LeeBytes(fichero), antiguo + Bytes(AvisoMarcado(9)));
-  EXPECT_FALSE(std::filesystem::exists(RutaCopiaJunto(fichero)));
+  EXPECT_FALSE(std::filesystem::exists(FicherosDe(fichero).CopiaJunto()));
   std::vector<std::string> apartadas;
   for (const auto& e : std::filesystem::directory_iterator(carpeta.Ruta()))
     if (e.path().filename().string().find(".copia-de-seguridad-") != std::string::npos)
@@ -315,10 +317,10 @@ TEST_F(FicheroDatos, ASaveAfterAFailedOneLeavesNoUnnamedCopyAside) {
   });
   EXPECT_NE(Codigo([&] { avisos->Guarda(fichero); }), 0);
   FijaGanchoGuardado(nullptr);
-  ASSERT_TRUE(std::filesystem::exists(RutaCopiaJunto(fichero)));
+  ASSERT_TRUE(std::filesystem::exists(FicherosDe(fichero).CopiaJunto()));
   avisos->Guarda(fichero);
   EXPECT_EQ(LeeBytes(fichero), Bytes(AvisoMarcado(2)) + Bytes(AvisoMarcado(5)));
-  EXPECT_FALSE(std::filesystem::exists(RutaCopiaJunto(fichero)));
+  EXPECT_FALSE(std::filesystem::exists(FicherosDe(fichero).CopiaJunto()));
   EXPECT_EQ(FicherosEnCarpeta(), 2u) << NombresEnCarpeta();
 }
 

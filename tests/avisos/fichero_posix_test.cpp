@@ -22,7 +22,9 @@
 
 #include "avisos/errores.h"
 #include "avisos/fichero_datos.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/obj_avisos.h"
+#include "avisos/textos.h"
 #include "carpeta_temporal.h"
 #include "prueba_fichero.h"
 
@@ -254,7 +256,7 @@ TEST_F(FicheroPosix, AFailedInPlaceSaveLeavesTheOldFileOrSaysWhereTheListIs) {
     if (paso == TPasoGuardado::Restaurar) return EIO;
     return paso == TPasoGuardado::Escribir && ++escritos == 2 ? ENOSPC : 0;
   });
-  const std::filesystem::path copia = RutaCopiaJunto(fichero);
+  const std::filesystem::path copia = FicherosDe(fichero).CopiaJunto();
   try {
     avisos->Guarda(fichero);
     ADD_FAILURE() << "the save went through";

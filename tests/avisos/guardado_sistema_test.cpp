@@ -27,6 +27,7 @@
 #include "avisos/ficheros_lista.h"
 #include "avisos/obj_avisos.h"
 #include "avisos/ruta_datos.h"
+#include "avisos/textos.h"
 #include "carpeta_temporal.h"
 #include "proceso.h"
 #include "prueba_fichero.h"

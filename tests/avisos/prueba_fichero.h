@@ -11,6 +11,7 @@
 
 #include "avisos/errores.h"
 #include "avisos/fichero_datos.h"
+#include "avisos/fichero_datos_p.h"
 #include "avisos/obj_avisos.h"
 #include "carpeta_temporal.h"
 

@@ -135,5 +135,37 @@ TEST_F(Perdidos, TheNextStartTellsThemAfterTheDueAlertOnce) {
   EXPECT_EQ(Datos(), datos) << "the data file was written";
 }
 
+// A start that dies with the missed box still open (a crash, a logout) has told the user
+// nothing: the next start of that day tells it again.
+TEST_F(Perdidos, AStartKilledWithTheMissedBoxOpenLeavesThemForTheNextStart) {
+  const std::string datos = Bytes({Aviso(15, 3, 2027, 1, 0, 0, "Pagar el seguro")});
+  ArrancaServidorX();
+  ArrancaPrograma(datos, {"FAKETIME=@2027-03-10 10:00:00"});
+  EsperaPrincipal();
+  TerminaConElBoton();
+
+  // 20 March: the missed box, and the program killed under it.
+  for (const char* vez : {"killed", "again"}) {
+    SCOPED_TRACE(vez);
+    FPrograma->Arranca(FServidor->Nombre());
+    FPrincipal = EsperaSinFoco(TituloPrincipal);
+    const TVentana caja = Espera(TituloCaja);
+    if (std::string(vez) == "killed") {
+      FPrograma->Mata();
+      ASSERT_TRUE(EsperaQue([&] { return FPantalla->Busca(TituloCaja) != caja; }, 20s))
+          << Vio(*FPantalla, "the box outlived its program");
+      continue;
+    }
+    const std::string perdidos = TextoDeLaCaja(caja);
+    EXPECT_NE(perdidos.find("Mientras Ostrel no estaba abierto pasó el plazo de 1 aviso:\n"
+                            "15/03/2027  Pagar el seguro"),
+              std::string::npos)
+        << perdidos;
+  }
+  EsperaPrincipal();
+  TerminaConElBoton();
+  EXPECT_EQ(Datos(), datos) << "the data file was written";
+}
+
 }  // namespace
 }  // namespace ostrel::x11

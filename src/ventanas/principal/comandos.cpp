@@ -27,6 +27,9 @@ void TfrmPrgOstrel::MuestraNegativa(TNegativa negativa) {
     case TNegativa::OtroPrograma:
       Mensaje(TextoOtroPrograma);
       break;
+    case TNegativa::SoloLectura:
+      Mensaje(TextoSoloLectura);
+      break;
     case TNegativa::Ninguna:
     case TNegativa::SinFila:
       break;

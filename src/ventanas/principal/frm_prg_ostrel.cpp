@@ -158,10 +158,12 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
                                  apertura.MotivoApartada));
   if (!apertura.CopiaAjena.empty())
     Mensaje(TextoCopiaAjena(FLista.FicheroDatos(), apertura.CopiaAjena, apertura.DuenoCopiaAjena));
-  // Read-only because someone else holds the list: the caption says it too, for as long as the
-  // window is open.
-  if (apertura.OtraCopia || apertura.OtroPrograma)
+  // Read-only because someone else holds the list, or the file may not be written: the caption
+  // says it too, for as long as the window is open.
+  if (apertura.OtraCopia || apertura.OtroPrograma || apertura.SoloLectura)
     setWindowTitle(QStringLiteral("Programa: \"Ostrel\" (solo consulta)"));
+  if (apertura.SoloLectura)
+    Mensaje(TextoSoloLecturaAbierta(FLista.FicheroDatos(), apertura.PorQueSoloLectura));
   if (apertura.OtraCopia) Mensaje(TextoOtraCopiaAbierta(FLista.FicheroDatos()));
   if (apertura.OtroPrograma)
     Mensaje(TextoOtroProgramaBloquea(FLista.FicheroDatos(), apertura.ProgramaQueBloquea));

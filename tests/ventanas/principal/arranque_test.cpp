@@ -19,6 +19,8 @@
 #include "apoyo_ventana.h"
 #include "avisos/errores.h"
 #include "avisos/fichero_datos.h"
+#include "avisos/fichero_datos_p.h"
+#include "avisos/ficheros_lista.h"
 #include "avisos/obj_avisos.h"
 #include "avisos/rejilla.h"
 #include "avisos/textos.h"
@@ -148,14 +150,22 @@ void CompruebaFicheroDeSoloLectura() {
                                      PulsaBoton(caja, "OK");
                                    });
   ASSERT_TRUE(ventana);
+  // Shown read-only, the file and the reason said once, the caption marked as for another
+  // copy's list.
   EXPECT_EQ(cajas, 1);
-  EXPECT_EQ(texto, "File access denied.");
+#ifdef _WIN32
+  constexpr auto porque = ostrel::TSinEscritura::Atributo;
+#else
+  constexpr auto porque = ostrel::TSinEscritura::Permisos;
+#endif
+  EXPECT_EQ(texto, ostrel::QTextoMensaje(ostrel::TextoSoloLecturaAbierta(carpeta.Datos(), porque)));
   EXPECT_EQ(titulo, "Ostrel");
-  EXPECT_EQ(ventana->Rejilla().RowCount(), 1);
-  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: nnn avisos.");
-  EXPECT_TRUE(ventana->Avisos().GuardadoBloqueado());
+  EXPECT_EQ(ventana->windowTitle(), "Programa: \"Ostrel\" (solo consulta)");
+  EXPECT_EQ(ventana->Rejilla().RowCount(), 3);
+  EXPECT_EQ(Control<QLabel>(*ventana, "lblTotalAvisos")->text(), "TOTAL: 2 avisos.");
 
-  Muestra(*ventana);
+  // The due notice is told as in any list.
+  EXPECT_EQ(Muestra(*ventana, true), ostrel::QTextoMensaje(ostrel::TextoAlertaEnLimite(1)));
   QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());
   EXPECT_EQ(carpeta.Bytes(), antes);
@@ -163,11 +173,11 @@ void CompruebaFicheroDeSoloLectura() {
 
 #ifdef _WIN32
 // The read-only attribute decides.
-TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) { CompruebaFicheroDeSoloLectura(); }
+TEST_F(Arranque, ReadOnlyFileOpensReadOnlyAndSaysWhy) { CompruebaFicheroDeSoloLectura(); }
 #else
 // The file's own rights decide, for root too, who passes every access check: the case runs in
 // this process and, as root, again as "nobody", in a child.
-TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
+TEST_F(Arranque, ReadOnlyFileOpensReadOnlyAndSaysWhy) {
   CompruebaFicheroDeSoloLectura();
   if (::geteuid() != 0 || HasFailure()) return;
   ASSERT_EQ(std::getenv("OSTREL_PRUEBA_SIN_ROOT"), nullptr) << "child still runs as root";
@@ -184,7 +194,7 @@ TEST_F(Arranque, ReadOnlyFileShowsAccessDeniedThenTheWindow) {
     ::setenv("HOME", "/tmp", 1);
     ::unsetenv("XDG_RUNTIME_DIR");
     ::execl(copia.c_str(), copia.c_str(),
-            "--gtest_filter=Arranque.ReadOnlyFileShowsAccessDeniedThenTheWindow",
+            "--gtest_filter=Arranque.ReadOnlyFileOpensReadOnlyAndSaysWhy",
             static_cast<char*>(nullptr));
     ::_exit(4);
   }
@@ -295,7 +305,7 @@ TEST_F(Arranque, ASaveCutShortIsCompletedAtStartAndTold) {
     EXPECT_THROW(avisos->Guarda(carpeta.Datos()), ostrel::TErrorEntradaSalida);
     ostrel::FijaGanchoGuardado(nullptr);
   }
-  const std::filesystem::path copia = ostrel::RutaCopiaJunto(carpeta.Datos());
+  const std::filesystem::path copia = ostrel::FicherosDe(carpeta.Datos()).CopiaJunto();
   ASSERT_TRUE(std::filesystem::exists(copia));
   std::unique_ptr<ostrel::TfrmPrgOstrel> ventana;
   QStringList vistas = CajasDurante([&] { ventana = Abre(carpeta); });
