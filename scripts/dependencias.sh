@@ -21,6 +21,8 @@ programa=(
   pkg-config libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   # the menu's cache of desktop entries
   desktop-file-utils
+  # reading an iCalendar calendar to import its notices
+  libical-dev
 )
 
 # The tests, the checks on the sources, the benchmarks, the fuzzer and the Windows build.

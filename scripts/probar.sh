@@ -97,7 +97,7 @@ fuzz() {
   local artefactos=build/fuzz/artefactos desde estado
   cmake --preset fuzz -DOSTREL_WERROR=ON && cmake --build --preset fuzz -j"$trabajos" &&
     mkdir -p build/fuzz/corpus build/fuzz/corpus-ultimo-juicio build/fuzz/corpus-copia \
-      build/fuzz/corpus-recuperacion build/fuzz/corpus-marcas "$artefactos" || return 1
+      build/fuzz/corpus-recuperacion build/fuzz/corpus-marcas build/fuzz/corpus-ics "$artefactos" || return 1
   desde=$(date +%s)
   build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
     -artifact_prefix="$artefactos/" build/fuzz/corpus fuzz/semillas &&
@@ -108,7 +108,9 @@ fuzz() {
     build/fuzz/fuzz/fuzz_recuperacion -max_total_time=30 -max_len=80000 -print_final_stats=1 \
       -artifact_prefix="$artefactos/" build/fuzz/corpus-recuperacion fuzz/semillas-recuperacion &&
     build/fuzz/fuzz/fuzz_marcas -max_total_time=30 -max_len=16000 -print_final_stats=1 \
-      -artifact_prefix="$artefactos/" build/fuzz/corpus-marcas fuzz/semillas-marcas
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-marcas fuzz/semillas-marcas &&
+    build/fuzz/fuzz/fuzz_importacion_ics -max_total_time=30 -max_len=16000 -print_final_stats=1 \
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-ics fuzz/semillas-ics
   estado=$?
   find "$artefactos" -type f -newermt "@$desde" | head -n 1 | sed 's/^/found /' >"$dicho"
   return $estado

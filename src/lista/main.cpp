@@ -1,11 +1,13 @@
 // ostrel-lista: prints the rows of a data file as the window would show them on a given day,
 // writes them as an iCalendar calendar, or says by its exit status whether any is due.
-// It shares the core with the program and never writes the file.
+// It shares the core with the program; only an import writes the file, through the program's
+// own save and lock.
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,18 +17,22 @@
 #include "avisos/fecha.h"
 #include "avisos/ficheros_lista.h"
 #include "avisos/hay_avisos.h"
+#include "avisos/lista_avisos.h"
 #include "avisos/ruta_datos.h"
 #include "avisos/ruta_ejecutable.h"
 #include "avisos/textos.h"
 #include "avisos/version.h"
 #include "calendario_ics.h"
 #include "consola.h"
+#include "importacion_ics.h"
+#include "lectura_ics.h"
 #include "listado.h"
 
 namespace {
 
 constexpr std::string_view Uso =
     "Uso: ostrel-lista [--hoy AAAA-MM-DD] [--ics | --si-hay-avisos] [FICHERO]\n"
+    "     ostrel-lista --importa-ics CALENDARIO.ics [--solo-validos] [--hoy AAAA-MM-DD] [FICHERO]\n"
     "     ostrel-lista --fichero-datos [FICHERO]\n"
     "     ostrel-lista --version | --help\n"
     "\n"
@@ -45,11 +51,16 @@ constexpr std::string_view Uso =
     "                    o si el fichero no se puede leer (para que Ostrel lo diga), con 1\n"
     "                    si no\n"
     "  --fichero-datos   escribe la ruta del fichero de datos, sin leerlo, y nada más\n"
+    "  --importa-ics CALENDARIO.ics\n"
+    "                    añade al fichero de datos un aviso por cada evento o tarea con fecha\n"
+    "                    del calendario; si alguno no cabe en un aviso, dice cuáles y por qué\n"
+    "                    y no añade nada, salvo con --solo-validos, que añade los demás.\n"
+    "                    Nunca escribe mientras un Ostrel tiene abierta la lista.\n"
     "  --version         escribe la versión\n"
     "\n"
-    "El fichero solo se lee: nunca se abre para escribir.\n";
+    "Salvo con --importa-ics, el fichero solo se lee: nunca se abre para escribir.\n";
 
-enum class TSalida { Listado, Ics, SiHayAvisos, FicheroDatos };
+enum class TSalida { Listado, Ics, SiHayAvisos, FicheroDatos, ImportaIcs };
 
 std::string Utf8(const std::filesystem::path& ruta) {
   const std::u8string texto = ruta.u8string();
@@ -109,6 +120,57 @@ std::string MarcaTiempoUtc() {
   return texto;
 }
 
+// The calendar's notices added to the list, as the program adds them, and saved as it saves:
+// with the list's lock, never over a list another copy holds or changes not yet recovered.
+int ImportaIcs(const std::filesystem::path& calendario, const std::filesystem::path& fichero,
+               ostrel::TFecha hoy, bool soloValidos) {
+  std::ifstream entrada(calendario, std::ios::binary);
+  if (!entrada.is_open()) return Error(Utf8(calendario) + ": no se puede abrir");
+  std::string texto((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+  if (entrada.bad()) return Error(Utf8(calendario) + ": no se puede leer");
+  std::vector<ostrel::TElementoIcs> elementos;
+  try {
+    elementos = ostrel::LeeCalendarioIcs(texto);
+  } catch (const std::exception& error) {
+    return Error(Utf8(calendario) + ": " + error.what());
+  }
+  ostrel::TListaAvisos lista([hoy] { return hoy; });
+  const ostrel::TApertura apertura = lista.Abre(fichero);
+  if (!apertura.Cargada)
+    return Error(Utf8(fichero) + ": " + ostrel::TextoCajaError(apertura.Error) +
+                 "; no se añade nada");
+  if (apertura.OtraCopia)
+    return Error(Utf8(fichero) +
+                 ": un Ostrel tiene abierta esta lista; no se añade nada (importe desde su menú, "
+                 "o ciérrelo y vuelva a probar)");
+  if (apertura.OtroPrograma)
+    return Error(
+        Utf8(fichero) + ": otro programa tiene bloqueado el fichero" +
+        (apertura.ProgramaQueBloquea.empty() ? "" : " (" + apertura.ProgramaQueBloquea + ")") +
+        "; no se añade nada");
+  if (apertura.Recuperable)
+    return Error(Utf8(fichero) +
+                 ": la lista tiene cambios sin guardar que Ostrel ofrece recuperar al abrirla; "
+                 "no se añade nada hasta que se decida sobre ellos");
+  const ostrel::TImportacionIcs importacion = ostrel::DecideImportacion(
+      elementos, lista.Capacidad() - lista.NumAvisos(), lista.Capacidad());
+  for (const ostrel::TRechazoIcs& rechazo : importacion.Rechazos)
+    Error(Utf8(calendario) + ": «" + rechazo.Resumen + "»: " + rechazo.Motivo);
+  if (!importacion.Rechazos.empty() && !soloValidos)
+    return Error(Utf8(calendario) + ": no se añade ningún aviso (--solo-validos añade los " +
+                 std::to_string(importacion.Avisos.size()) + " que sí caben)");
+  try {
+    for (const ostrel::TAviso& aviso : importacion.Avisos) lista.Inserta(aviso);
+    if (!importacion.Avisos.empty()) lista.Guarda();
+  } catch (const std::exception& error) {
+    lista.OlvidaCambios();  // nothing of this run is left to recover
+    return Error(Utf8(fichero) + ": " + ostrel::TextoCajaError(error.what()) +
+                 "; no se añade nada");
+  }
+  std::cout << "Añadidos " << importacion.Avisos.size() << " avisos a " << Utf8(fichero) << "\n";
+  return importacion.Rechazos.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +180,8 @@ int main(int argc, char** argv) {
   std::optional<ostrel::TFecha> hoy;
   std::optional<std::filesystem::path> fichero;
   std::optional<TSalida> salida;
+  std::optional<std::filesystem::path> importado;
+  bool soloValidos = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argumento = argv[i];
     if (argumento == "--help" || argumento == "-h") {
@@ -142,6 +206,13 @@ int main(int argc, char** argv) {
       salida = argumento == "--ics"             ? TSalida::Ics
                : argumento == "--si-hay-avisos" ? TSalida::SiHayAvisos
                                                 : TSalida::FicheroDatos;
+    } else if (argumento == "--importa-ics") {
+      if (salida) return UsoIncorrecto("--importa-ics no va con otra orden ni repetida");
+      if (++i >= argc) return UsoIncorrecto("falta el calendario de --importa-ics");
+      salida = TSalida::ImportaIcs;
+      importado = std::filesystem::path(std::string(argv[i]));
+    } else if (argumento == "--solo-validos") {
+      soloValidos = true;
     } else if (argumento.starts_with("-") && argumento != "-") {
       return UsoIncorrecto("opción desconocida: " + std::string(argumento));
     } else {
@@ -150,6 +221,8 @@ int main(int argc, char** argv) {
     }
   }
   const TSalida modo = salida.value_or(TSalida::Listado);
+  if (soloValidos && modo != TSalida::ImportaIcs)
+    return UsoIncorrecto("--solo-validos solo va con --importa-ics");
   const bool propio = !fichero;
   if (propio) {
     // The one Ostrel beside this tool uses: the same rule as the program's own.
@@ -177,6 +250,8 @@ int main(int argc, char** argv) {
       case TSalida::Listado:
         std::cout << ostrel::ListadoAvisos(*fichero, dia);
         return 0;
+      case TSalida::ImportaIcs:
+        return ImportaIcs(*importado, *fichero, dia, soloValidos);
       case TSalida::SiHayAvisos:
       case TSalida::FicheroDatos:
         break;  // answered above

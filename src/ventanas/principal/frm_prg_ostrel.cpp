@@ -104,6 +104,9 @@ void TfrmPrgOstrel::CreaControles() {
   popManana = PopupMenu->addAction(QStringLiteral("Maña&na"));
   popManana->setObjectName(QStringLiteral("popManana"));
   popManana->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  PopupMenu->addSeparator();
+  popImportarIcs = PopupMenu->addAction(QStringLiteral("Im&portar iCalendar..."));
+  popImportarIcs->setObjectName(QStringLiteral("popImportarIcs"));
   // Only the grid's keys act on them, for the current row; the menu shows which they are.
   for (QAction* accion : {popHecho, popManana}) {
     accion->setShortcutContext(Qt::WidgetShortcut);
@@ -132,6 +135,7 @@ void TfrmPrgOstrel::CreaControles() {
   connect(gridAvisos, &TRejillaAvisos::ModificarPedido, this, &TfrmPrgOstrel::popModificarClick);
   connect(popHecho, &QAction::triggered, this, &TfrmPrgOstrel::popHechoClick);
   connect(popManana, &QAction::triggered, this, &TfrmPrgOstrel::popMananaClick);
+  connect(popImportarIcs, &QAction::triggered, this, &TfrmPrgOstrel::popImportarIcsClick);
   connect(gridAvisos, &TRejillaAvisos::HechoPedido, this, &TfrmPrgOstrel::popHechoClick);
   connect(gridAvisos, &TRejillaAvisos::MananaPedido, this, &TfrmPrgOstrel::popMananaClick);
   // The desktop notification's "Hecho" and "Mañana" speak for everything its alert told.

@@ -48,6 +48,8 @@ class TfrmPrgOstrel : public QWidget {
   // The current row's due occurrence: done, or not again until tomorrow.
   void popHechoClick();
   void popMananaClick();
+  // Notices from an iCalendar file the user picks, added as accepted changes.
+  void popImportarIcsClick();
   void btnTerminarClick();
   void btnSobreProgClick();
   void gridAvisosMouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint punto);
@@ -71,6 +73,7 @@ class TfrmPrgOstrel : public QWidget {
   QAction* popModificar;
   QAction* popHecho;
   QAction* popManana;
+  QAction* popImportarIcs;
   QTimer* tmrNuevoDia;  // looks for a new day every minute
 
   void CreaControles();

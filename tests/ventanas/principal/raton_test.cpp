@@ -148,10 +148,10 @@ TEST_F(Raton, MenuKeyAndShiftF10OpenTheMenuOnTheCurrentRow) {
   }
 }
 
-// The three commands, then after a line what the user can say of a due notice.
+// The three commands, then after a line what the user can say of a due notice, then the import.
 TEST_F(Raton, TheMenuHoldsItsThreeItemsInOrder) {
   const QList<QAction*> acciones = Control<QMenu>(*ventana, "PopupMenu")->actions();
-  ASSERT_EQ(acciones.size(), 6);
+  ASSERT_EQ(acciones.size(), 8);
   EXPECT_EQ(acciones[0], Control<QAction>(*ventana, "popInsertar"));
   EXPECT_EQ(acciones[0]->text(), "&Insertar");
   EXPECT_EQ(acciones[1], Control<QAction>(*ventana, "popModificar"));
@@ -163,6 +163,9 @@ TEST_F(Raton, TheMenuHoldsItsThreeItemsInOrder) {
   EXPECT_EQ(acciones[4]->text(), "&Hecho");
   EXPECT_EQ(acciones[5], Control<QAction>(*ventana, "popManana"));
   EXPECT_EQ(acciones[5]->text(), "Maña&na");
+  EXPECT_TRUE(acciones[6]->isSeparator());
+  EXPECT_EQ(acciones[7], Control<QAction>(*ventana, "popImportarIcs"));
+  EXPECT_EQ(acciones[7]->text(), "Im&portar iCalendar...");
 }
 
 TEST_F(Raton, ScrollingKeepsTheHeaderRowOnTop) {
