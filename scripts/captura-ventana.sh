@@ -107,11 +107,23 @@ espera() { # TITLE: the id of the shown window of that title, within 60 s
 ventana=$(espera 'Programa: "Ostrel"')
 # The alert opens centred over the window it belongs to: answered first, as the user does.
 caja=$(espera 'Ostrel')
+# Where the box lies over the window, and what it shows: until the window has drawn itself
+# there again, the screen still holds the box's pixels.
+eval "$(xdotool getwindowgeometry --shell "$ventana" | sed 's/^/V/')"
+eval "$(xdotool getwindowgeometry --shell "$caja" | sed 's/^/C/')"
+zona=${CWIDTH}x${CHEIGHT}+$((CX - VX))+$((CY - VY))
+import -window "$caja" "$carpeta/caja.png"
 xdotool windowfocus --sync "$caja" key Return
 limite=$((SECONDS + 60))
 while xdotool search --onlyvisible --name '^Ostrel$' >/dev/null 2>&1; do
   [ $SECONDS -le $limite ] || falla "la alerta no se cerró en 60 s"
   sleep 0.1
+done
+while :; do
+  [ $SECONDS -le $limite ] || falla "la ventana no se dibujó donde estaba la alerta en 60 s"
+  import -window "$ventana" "$carpeta/a.png"
+  convert "$carpeta/a.png" -crop "$zona" +repage "$carpeta/zona.png"
+  [ "$(compare -metric AE "$carpeta/caja.png" "$carpeta/zona.png" null: 2>&1)" != 0 ] && break
 done
 # Taken when two takes in a row are the same picture: the window has drawn all it will.
 limite=$((SECONDS + 60))

@@ -134,9 +134,9 @@ while [ -z "$menu" ]; do
 done
 espera_dibujada "$menu"
 eval "$(xdotool getwindowgeometry --shell "$menu")"
-# &Borrar, the third of five items and a line
-xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT * 48 / 100))
-espera_puntero "$menu" $((WIDTH / 2)) $((HEIGHT * 48 / 100))
+# &Borrar, the third of six items and two lines
+xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT * 41 / 100))
+espera_puntero "$menu" $((WIDTH / 2)) $((HEIGHT * 41 / 100))
 xdotool click 1
 confirmar=$(espera_ventana 'Confirmar' 30)
 eval "$(xdotool getwindowgeometry --shell "$confirmar")"

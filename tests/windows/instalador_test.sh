@@ -63,8 +63,12 @@ read -r ano mes dia < <(date -d '+2 days' '+%Y %-m %-d')
 { registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 5 0 0 "Pronto"; } >"$datos"
 cp "$datos" "$CARPETA/datos-antes"
 inicia_sesion
-espera_ventana 'Ostrel' 90 >/dev/null
+caja=$(espera_ventana 'Ostrel' 90)
 espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
+# The user reads the alert: only then is the list judged for them (a start ended with the alert
+# unread tells it again, and what it would have told, at the next one).
+xdotool windowfocus --sync "$caja" key Return
+espera_sin_ventana 'Ostrel' 30
 "$WINESERVER" -k
 "$WINESERVER" -w
 

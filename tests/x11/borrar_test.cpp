@@ -19,8 +19,8 @@ TEST_F(Borrar, RightClickBorrarYesDeletesTheRow) {
   FPantalla->Clic(En(FPrincipal, Celda(3, 2).center()), 3);
   const TVentana menu = EsperaMenu();
   const QRect marco = FPantalla->Cliente(menu);
-  // "Borrar", the third of five items and a line.
-  FPantalla->Clic({marco.center().x(), marco.top() + marco.height() * 48 / 100});
+  // "Borrar", the third of six items and two lines.
+  FPantalla->Clic({marco.center().x(), marco.top() + marco.height() * 41 / 100});
   Espera(TituloPregunta);
   FPantalla->Tecla(XK_Return);  // "Sí" is the default
   EsperaQueSeCierre(TituloPregunta);

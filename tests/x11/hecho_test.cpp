@@ -68,8 +68,8 @@ TEST_F(Hecho, TheMenuByMouseMarksTheRowAndTheDataFileStaysAsItWas) {
   FPantalla->Clic(En(FPrincipal, Celda(3, 1).center()), 3);
   const TVentana menu = EsperaMenu();
   const QRect marco = FPantalla->Cliente(menu);
-  // "Hecho", the fourth of five items, under a line.
-  FPantalla->Clic({marco.center().x(), marco.top() + marco.height() * 70 / 100});
+  // "Hecho", the fourth of six items, under a line.
+  FPantalla->Clic({marco.center().x(), marco.top() + marco.height() * 58 / 100});
   EsperaQueSeCierreElMenu();
   EXPECT_TRUE(EsperaQue([&] { return Estados("2027-03-20").at(0) == "hecho"; }, 20s));
   TerminaConElBoton();

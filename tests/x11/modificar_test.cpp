@@ -21,8 +21,8 @@ TEST_F(Modificar, RightClickModificarChangesTheDateAndTextInPlace) {
   FPantalla->Clic(En(FPrincipal, Celda(3, 2).center()), 3);
   const TVentana menu = EsperaMenu();
   const QRect marco = FPantalla->Cliente(menu);
-  // "Modificar", the second of five items and a line.
-  FPantalla->Clic({marco.center().x(), marco.top() + marco.height() * 28 / 100});
+  // "Modificar", the second of six items and two lines.
+  FPantalla->Clic({marco.center().x(), marco.top() + marco.height() * 25 / 100});
   const TVentana dialogo = Espera(TituloModificar);
   FPantalla->Tecla(XK_Down);  // the month list has the focus: June to July
   // July 2027 begins on a Thursday: the 15th is the third week's Thursday on the calendar at
