@@ -102,12 +102,19 @@ Section "Uninstall"
   DeleteRegValue HKCU "${CLAVE_INICIO}" "Ostrel"
   !insertmacro OstrelDesinstala
   Delete "$INSTDIR\Desinstalar.exe"
+  ; What a copy keeps beside a list in this folder for each user (the last day it judged it, the
+  ; notices marked done) goes; unsaved changes kept for recovery stay with the notices.
+  Delete "$INSTDIR\.Ostrel.DAT.juzgado-*"
+  Delete "$INSTDIR\.Ostrel.DAT.marcas-*"
   ; Not /r: a data file the user keeps here stays, and so does its folder.
   RMDir "$INSTDIR"
-  ; The per-user folder where a copy keeps its lock and the last day it judged each list (and its
-  ; notices, when its own folder could not be written): what the program keeps there about its
-  ; lists goes, the notices stay, and the folder goes when nothing else is left in it.
+  ; The per-user folder where a copy keeps its lock and, for a list there, the last day it judged
+  ; it and its marks (and its notices, when its own folder could not be written): what the
+  ; program keeps there about its lists goes, the notices stay, and the folder goes when nothing
+  ; else is left in it.
   Delete "$LOCALAPPDATA\Ostrel\*.juzgado"
+  Delete "$LOCALAPPDATA\Ostrel\*.marcas"
+  Delete "$LOCALAPPDATA\Ostrel\*.copias-vistas"
   Delete "$LOCALAPPDATA\Ostrel\*.cerrojo"
   RMDir "$LOCALAPPDATA\Ostrel"
   DeleteRegKey HKCU "${CLAVE_DESINSTALAR}"

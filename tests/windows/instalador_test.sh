@@ -88,11 +88,12 @@ espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
 "$WINESERVER" -w
 unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
 
-# The per-user folder where a copy locks and keeps the last day it judged each list, as the runs
-# above left it: the uninstaller removes what the program keeps there about its lists, and then
-# the folder; notices kept there would stay, and the folder with them.
+# The per-user folder where a copy locks its lists, and the last day it judged this one, beside
+# it in the install folder the user may write, as the runs above left them: the uninstaller
+# removes what the program keeps about its lists, and then the per-user folder; notices kept
+# there would stay, and the folder with them.
 carpeta_usuario=$local_appdata/Ostrel
-ls "$carpeta_usuario"/*.juzgado >/dev/null 2>&1 || falla "no last judged day in $carpeta_usuario"
+ls "$destino"/.Ostrel.DAT.juzgado-* >/dev/null 2>&1 || falla "no last judged day beside $datos"
 if ls "$carpeta_usuario"/*.DAT >/dev/null 2>&1; then
   mkdir -p "$CARPETA/aparte"
   mv -t "$CARPETA/aparte" "$carpeta_usuario"/*.DAT
@@ -101,6 +102,7 @@ fi
 "$WINE" "$destino/Desinstalar.exe" /S
 "$WINESERVER" -w
 [ ! -e "$carpeta_usuario" ] || falla "the uninstaller left $carpeta_usuario: $(ls -A "$carpeta_usuario")"
+! ls "$destino"/.Ostrel.DAT.juzgado-* >/dev/null 2>&1 || falla "the uninstaller left the last judged day beside $datos"
 for fichero in Ostrel.exe ostrel-inicio.exe Qt6Core.dll platforms styles translations Desinstalar.exe; do
   [ ! -e "$destino/$fichero" ] || falla "left behind by the uninstaller: $destino/$fichero"
 done
