@@ -36,7 +36,8 @@ vivo() { [ -e "/proc/$1" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/d
 # waits_for FILE N TEXT: up to 30 s for the Nth line holding TEXT.
 espera_linea() {
   local limite=$((SECONDS + 30))
-  while [ "$(grep -cF -- "$3" "$1")" -lt "$2" ]; do
+  local n
+  while n=$(grep -cF -- "$3" "$1" 2>/dev/null); [ "${n:-0}" -lt "$2" ]; do
     [ $SECONDS -lt $limite ] || fallo "no llegó «$3» ($2.ª vez) a $1: $(cat "$1")"
     sleep 0.05
   done
@@ -77,6 +78,7 @@ senal() {
 
 # vigia DAY-AND-TIME LOG: the watcher started then, the clock running from there.
 vigia() {
+  : >"$2"
   LD_PRELOAD=$faketime_lib FAKETIME="@$1" DONT_FAKE_MONOTONIC=1 "$bin/ostrel-vigia" 2>"$2" &
   vigia_pid=$!
   procesos+=("$vigia_pid")
@@ -125,12 +127,13 @@ espera_linea "$registro" 2 "al despertar: abre Ostrel"
 kill "$vigia_pid"
 cierra_ostrel
 
-# The morning: nothing at login at 7:59; the list has a notice due by 8:00 (another user of it
+# The morning (the login 15 s before 8:00, well before it even on a busy machine): nothing at
+# login at 7:59; the list has a notice due by 8:00 (another user of it
 # added one): the morning's check opens Ostrel.
 fichero_datos "$datos" 1 1 2000 0 "Pasado"
 : >"$OSTREL_FALSO_REGISTRO"
 registro=$raiz/manana.log
-vigia "2024-03-20 07:59:56" "$registro"
+vigia "2024-03-20 07:59:45" "$registro"
 grep -qF "al iniciar la sesión: nada que avisar" "$registro" || fallo "a las 7:59: $(cat "$registro")"
 fichero_datos "$datos" 22 3 2024 5 "Cita"
 espera_linea "$registro" 1 "por la mañana: abre Ostrel"
@@ -145,7 +148,7 @@ cierra_ostrel
 # Opened at login at 7:59 and closed by the user: the morning does not open it again that day.
 : >"$OSTREL_FALSO_REGISTRO"
 registro=$raiz/abierto-hoy.log
-vigia "2024-03-20 07:59:56" "$registro"
+vigia "2024-03-20 07:59:45" "$registro"
 grep -qF "al iniciar la sesión: abre Ostrel" "$registro" || fallo "a las 7:59: $(cat "$registro")"
 limite=$((SECONDS + 30))
 until [ -n "$(ostrel_en_marcha)" ]; do
@@ -159,6 +162,7 @@ espera_linea "$registro" 1 "por la mañana: Ostrel ya se abrió hoy"
 # date plays no part, and libfaketime's waits keep Qt's D-Bus thread from ending).
 fichero_datos "$datos" 1 1 2000 0 "Pasado"
 registro=$raiz/sesion.log
+: >"$registro"
 "$bin/ostrel-vigia" 2>"$registro" &
 vigia_pid=$!
 procesos+=("$vigia_pid")

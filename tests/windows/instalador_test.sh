@@ -58,8 +58,14 @@ for texto in '<StartBoundary>2024-01-01T08:00:00</StartBoundary>' '<DaysInterval
   '<Arguments>--tarea</Arguments>' "<UserId>$(variable USERDOMAIN)\\$(variable USERNAME)</UserId>"; do
   grep -qF -- "$texto" <<<"$xml" || falla "the task file does not say $texto: $xml"
 done
-registrada="$WINEPREFIX/drive_c/windows/system32/Tasks/Ostrel ($(variable USERNAME))"
-[ -s "$registrada" ] || falla "the task is not registered: $(ls "$WINEPREFIX/drive_c/windows/system32/Tasks" 2>&1)"
+registrada="$WINEPREFIX/drive_c/windows/system32/tasks/Ostrel ($(variable USERNAME))"
+[ -s "$registrada" ] || falla "the task is not registered: $(ls "$WINEPREFIX/drive_c/windows/system32/tasks" 2>&1)"
+# As Wine keeps it: the task the file describes. Wine's store keeps its description and
+# settings but drops the triggers and the action's command, and its schtasks /Query says
+# nothing, so those are read in the file given to schtasks above.
+for texto in 'Abre Ostrel cada mañana' '<StartWhenAvailable>true</StartWhenAvailable>'; do
+  grep -qaF -- "$texto" "$registrada" || falla "the registered task does not say $texto"
+done
 
 # The data file the installed program uses, with nothing due yet.
 datos=$destino/Ostrel.DAT
