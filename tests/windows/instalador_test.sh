@@ -93,8 +93,27 @@ espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
 "$WINESERVER" -k
 "$WINESERVER" -w
 
-# The task's check with the same notice due: with the login entry turned off (as Task Manager
+# Five days later, nothing due, but a notice's one day of advance (in three days) passed while
+# the computer was off: at login the check starts the program for it, which says so.
+faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null |
+  head -n1) || true
+[ -n "$faketime" ] || falla "no libfaketime"
+read -r ano mes dia < <(date -d '+3 days' '+%Y %-m %-d')
+{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 1 0 0 "Perdido"; } >"$datos"
+cp "$datos" "$CARPETA/datos-antes"
+export LD_PRELOAD=$faketime FAKETIME=+5d FAKETIME_DONT_FAKE_MONOTONIC=1
+inicia_sesion
+espera_ventana 'Ostrel' 90 >/dev/null
+espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
+"$WINESERVER" -k
+"$WINESERVER" -w
+unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
+
+# The task's check with a notice due: with the login entry turned off (as Task Manager
 # writes it) it opens nothing; turned on again, it opens the program.
+read -r ano mes dia < <(date -d '+2 days' '+%Y %-m %-d')
+{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 5 0 0 "Pronto"; } >"$datos"
+cp "$datos" "$CARPETA/datos-antes"
 aprobados='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
 "$WINE" reg add "$aprobados" /v Ostrel /t REG_BINARY /d 030000000000000000000000 /f >/dev/null 2>&1 ||
   falla "could not turn the login entry off"
@@ -112,25 +131,11 @@ wait "$sesion" || falla "the task's check with the login entry off did not end w
   falla "could not turn the login entry on"
 "$WINESERVER" -w
 "$WINE" "$destino/ostrel-inicio.exe" --tarea &
-espera_ventana 'Ostrel' 90 >/dev/null
+espera_ventana 'Programa: "Ostrel"' 90 >/dev/null
 "$WINESERVER" -k
 "$WINESERVER" -w
-
-# Five days later, nothing due, but a notice's one day of advance (in three days) passed while
-# the computer was off: at login the check starts the program for it, which says so.
-faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null |
-  head -n1) || true
-[ -n "$faketime" ] || falla "no libfaketime"
-read -r ano mes dia < <(date -d '+3 days' '+%Y %-m %-d')
-{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 1 0 0 "Perdido"; } >"$datos"
-cp "$datos" "$CARPETA/datos-antes"
-export LD_PRELOAD=$faketime FAKETIME=+5d FAKETIME_DONT_FAKE_MONOTONIC=1
-inicia_sesion
-espera_ventana 'Ostrel' 90 >/dev/null
-espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
-"$WINESERVER" -k
+"$WINE" reg delete "$aprobados" /v Ostrel /f >/dev/null 2>&1
 "$WINESERVER" -w
-unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
 
 # The per-user folder where a copy locks and keeps the last day it judged each list, as the runs
 # above left it: the uninstaller removes what the program keeps there about its lists, and then
