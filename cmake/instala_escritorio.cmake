@@ -14,7 +14,7 @@
 
 set(bin "${CMAKE_INSTALL_PREFIX}/${OSTREL_BINDIR}")
 set(OSTREL_PROGRAMA "${bin}/Ostrel")
-set(OSTREL_LISTA "${bin}/ostrel-lista")
+set(OSTREL_VIGIA "${bin}/ostrel-vigia")
 # A path that the Exec key's quoting cannot hold whole is refused rather than cut.
 foreach(ruta IN ITEMS "${OSTREL_PROGRAMA}")
   if(ruta MATCHES "[\"'`$\\\\%\n]")
@@ -26,9 +26,11 @@ set(OSTREL_EXEC_PROGRAMA "${OSTREL_PROGRAMA}")
 if(OSTREL_PROGRAMA MATCHES " ")
   set(OSTREL_EXEC_PROGRAMA "\"${OSTREL_PROGRAMA}\"")
 endif()
-# Inside the login entry's double-quoted shell command, each path in single quotes.
-set(OSTREL_EXEC_LISTA "'${OSTREL_LISTA}'")
-set(OSTREL_EXEC_PROGRAMA_SH "'${OSTREL_PROGRAMA}'")
+# The login entry runs ostrel-vigia, beside the program: the same quoting.
+set(OSTREL_EXEC_VIGIA "${OSTREL_VIGIA}")
+if(OSTREL_VIGIA MATCHES " ")
+  set(OSTREL_EXEC_VIGIA "\"${OSTREL_VIGIA}\"")
+endif()
 
 # Where the login entry goes.
 if(DEFINED ENV{OSTREL_INICIO_SESION} AND NOT "$ENV{OSTREL_INICIO_SESION}" STREQUAL "")

@@ -1,6 +1,7 @@
 ; Per-user installer of Ostrel: no administrator rights, into the user's own programs folder
 ; (%LOCALAPPDATA%\Programs\Ostrel), with a Start menu entry, a login entry (HKCU Run) that opens
-; Ostrel only when a notice is due, and an uninstaller that leaves the notices where they are.
+; Ostrel only when a notice is due, a scheduled task that runs the same check each morning, at
+; unlock and at wake (tarea.nsh), and an uninstaller that leaves the notices where they are.
 ;
 ; makensis -DVERSION=1.0.0.0 -DDESPLIEGUE=<deploy folder> -DFICHEROS=<list.nsh>
 ;          -DICONO=<ostrel.ico> -DSALIDA=<installer.exe> instalador.nsi
@@ -14,6 +15,7 @@ RequestExecutionLevel user
 
 !include "MUI2.nsh"
 !include "${FICHEROS}"
+!include "${__FILEDIR__}\tarea.nsh"
 
 !define CLAVE_INICIO "Software\Microsoft\Windows\CurrentVersion\Run"
 !define CLAVE_DESINSTALAR "Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostrel"
@@ -54,6 +56,7 @@ Section
   ; At login ostrel-inicio.exe looks at the notices and starts Ostrel.exe only when one is due
   ; (a window program with no window: no console shows).
   WriteRegStr HKCU "${CLAVE_INICIO}" "Ostrel" '"$INSTDIR\ostrel-inicio.exe"'
+  !insertmacro OstrelCreaTarea
 
   WriteRegStr HKCU "Software\Ostrel" "Carpeta" "$INSTDIR"
   WriteRegStr HKCU "${CLAVE_DESINSTALAR}" "DisplayName" "Ostrel"
@@ -100,6 +103,7 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Ostrel.lnk"
   DeleteRegValue HKCU "${CLAVE_INICIO}" "Ostrel"
+  !insertmacro OstrelQuitaTarea
   !insertmacro OstrelDesinstala
   Delete "$INSTDIR\Desinstalar.exe"
   ; What a copy keeps beside a list in this folder for each user (the last day it judged it, the

@@ -7,10 +7,11 @@ fallo() {
 }
 
 # prepara_raiz: a scratch folder of the test's own ($raiz) holding the user's home and runtime
-# folder, removed at the end with the program the test left running ($pid), if any.
+# folder, removed at the end with the program and the login entry's watcher the test left
+# running ($pid, $vigia), if any.
 prepara_raiz() {
   raiz=$(mktemp -d)
-  trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$raiz"' EXIT
+  trap 'kill "${pid:-}" "${vigia:-}" 2>/dev/null; rm -rf "$raiz"' EXIT
   export HOME=$raiz/casa XDG_CONFIG_HOME="" XDG_DATA_HOME="" XDG_CACHE_HOME=$raiz/cache
   export XDG_RUNTIME_DIR=$raiz/runtime QT_QPA_PLATFORM=offscreen
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -46,7 +47,7 @@ id=$OSTREL_ID
 comprueba_arbol() {
   local raiz=$1 prefijo=$2 inicio=$3
   local base=$raiz$prefijo
-  for f in bin/Ostrel bin/ostrel bin/ostrel-lista "share/applications/$id.desktop" \
+  for f in bin/Ostrel bin/ostrel bin/ostrel-lista bin/ostrel-vigia "share/applications/$id.desktop" \
     "share/metainfo/$id.metainfo.xml" share/man/man1/ostrel-lista.1 share/man/man1/ostrel.1 \
     share/doc/ostrel/LICENSE "share/icons/hicolor/scalable/apps/$id.svg"; do
     [ -s "$base/$f" ] || fallo "no se instaló $f"
@@ -83,10 +84,11 @@ comprueba_arbol() {
     "Icon=$id" "Categories=Office;Calendar;" "StartupWMClass=Ostrel"; do
     grep -qxF "$linea" "$escritorio" || fallo "$id.desktop no dice $linea"
   done
-  grep -qxF "Exec=sh -c \"'$prefijo/bin/ostrel-lista' --si-hay-avisos && exec '$prefijo/bin/Ostrel'\"" \
-    "$raiz$inicio/$id.desktop" || fallo "la entrada de inicio no llama a ostrel-lista --si-hay-avisos"
+  for linea in "Exec=$prefijo/bin/ostrel-vigia" "TryExec=$prefijo/bin/ostrel-vigia"; do
+    grep -qxF "$linea" "$raiz$inicio/$id.desktop" || fallo "la entrada de inicio no dice $linea"
+  done
 
-  for programa in Ostrel ostrel-lista; do
+  for programa in Ostrel ostrel-lista ostrel-vigia; do
     # An installed program finds its libraries as installed, not in a build folder.
     if readelf -d "$base/bin/$programa" | grep -E 'R(UN)?PATH' | grep -q "$OSTREL_BUILD"; then
       fallo "$programa busca bibliotecas en la carpeta de compilación"
@@ -100,12 +102,29 @@ comprueba_arbol() {
     fallo "ostrel-lista --version no dice $OSTREL_VERSION"
 }
 
-# The login entry's command, as the desktop runs it at login (on the test's day). The shell
-# execs each step, so the process ends up being the program when it is started.
+# The login entry's command, as the desktop runs it at login (on the test's day): the watcher,
+# which stays, and says on stderr what each check found.
 ejecuta_inicio() {
   local linea
   linea=$(sed -n 's/^Exec=//p' "$1")
   LD_PRELOAD=$faketime_lib FAKETIME="@2024-03-20 12:00:00" exec bash -c "$linea"
+}
+
+# watcher_says LOG TEXT: waits up to 30 s for the login entry's watcher to say TEXT.
+vigia_dice() {
+  local limite=$((SECONDS + 30))
+  until grep -qF -- "$2" "$1"; do
+    [ $SECONDS -lt $limite ] || fallo "la entrada de inicio no dijo «$2»: $(cat "$1")"
+    sleep 0.05
+  done
+}
+
+# programs_running PATH: the processes running the program at PATH (one a line).
+en_marcha() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$1" ] && echo "${p#/proc/}"
+  done
 }
 
 # started PID: waits up to 30 s for the program to reach its event loop on the offscreen

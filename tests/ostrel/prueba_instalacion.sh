@@ -50,24 +50,29 @@ mkdir -p -m 700 "$(dirname "$datos")"
 # A folder the install made that holds something else once it is installed stays.
 echo "#!/bin/sh" >"$HOME/.local/bin/otro-programa"
 
-# Nothing due: the login entry ends and the window never opens.
+# Nothing due: the login entry's check finds nothing and the window never opens.
 fichero_datos "$datos" 1 1 2000 0 "Pasado"
-ejecuta_inicio "$entrada" >>"$raiz/programa.log" 2>&1 &
-pid=$!
-wait "$pid"
-[ $? -eq 1 ] || fallo "sin avisos en su plazo, la entrada de inicio no terminó con 1"
+ejecuta_inicio "$entrada" 2>"$raiz/vigia.log" &
+vigia=$!
+vigia_dice "$raiz/vigia.log" "al iniciar la sesión: nada que avisar"
+[ -z "$(en_marcha "$HOME/.local/bin/Ostrel")" ] || fallo "sin avisos en su plazo, la entrada de inicio abrió Ostrel"
+kill "$vigia"
+wait "$vigia" 2>/dev/null
 [ "$(en_el_dia "$HOME/.local/bin/ostrel-lista" 2>&1 | tail -n 1)" = "TOTAL: 1 avisos." ] ||
   fallo "ostrel-lista sin fichero no lista $datos"
 
 # A notice due on the day: the login entry starts the installed program.
 fichero_datos "$datos" 22 3 2024 5 "Cita"
-ejecuta_inicio "$entrada" >>"$raiz/programa.log" 2>&1 &
-pid=$!
+ejecuta_inicio "$entrada" 2>"$raiz/vigia.log" &
+vigia=$!
+vigia_dice "$raiz/vigia.log" "al iniciar la sesión: abre Ostrel"
+pid=$(en_marcha "$HOME/.local/bin/Ostrel")
+[ -n "$pid" ] || fallo "no arrancó el Ostrel instalado"
 espera_en_marcha "$pid"
-[ "$(readlink "/proc/$pid/exe")" = "$HOME/.local/bin/Ostrel" ] || fallo "no arrancó el Ostrel instalado"
-kill "$pid"
-wait "$pid" 2>/dev/null
+kill "$pid" "$vigia"
+wait "$vigia" 2>/dev/null
 pid=""
+vigia=""
 
 # What the user set in the login entry stays after another install: the two ways of turning it
 # off (Hidden=true from most desktops' settings, GNOME's X-GNOME-Autostart-enabled=false in place

@@ -4,8 +4,10 @@
 # uninstall entry under HKCU; at login (a new Wine session) the login check ostrel-inicio.exe
 # reads the notices and starts the program, which opens with the alert, only when one is due
 # or one was missed while the computer was off;
+# the scheduled task that runs the same check each morning, at unlock and at wake is written and
+# registered for this user, and its check follows the login entry's switch;
 # the uninstaller removes all of that, leaves the data file as it was and names it (run
-# silently, in a line in %TEMP%).
+# silently, in a line in %TEMP%). Wine runs no task's triggers: that they fire is not tested.
 # Usage: instalador_test.sh WINE INSTALLER.exe
 . "$(dirname "$0")/wine_aparte.sh" "$1"
 instalador=$2
@@ -41,6 +43,29 @@ esperada="\"$(variable LOCALAPPDATA)\\Programs\\Ostrel\\ostrel-inicio.exe\""
 [ "$entrada" = "$esperada" ] || falla "login entry under $inicio: '$entrada', not '$esperada'"
 grep -q 'Desinstalar.exe' <<<"$("$WINE" reg query "$clave" /v UninstallString 2>/dev/null)" ||
   falla "no uninstall entry under $clave"
+
+# The scheduled task: its XML beside the program, valid, with its three triggers and this
+# user's unelevated login check; registered in Wine's task store.
+tarea=$destino/ostrel-tarea.xml
+[ -s "$tarea" ] || falla "no scheduled task file $tarea"
+xmllint --noout "$tarea" || falla "the task file is not well-formed XML"
+xml=$(iconv -f UTF-16 -t UTF-8 "$tarea" | tr -d '\r')
+for texto in '<StartBoundary>2024-01-01T08:00:00</StartBoundary>' '<DaysInterval>1</DaysInterval>' \
+  '<StartWhenAvailable>true</StartWhenAvailable>' '<StateChange>SessionUnlock</StateChange>' \
+  "Provider[@Name='Microsoft-Windows-Power-Troubleshooter'] and EventID=1" \
+  '<LogonType>InteractiveToken</LogonType>' '<RunLevel>LeastPrivilege</RunLevel>' \
+  "<Command>\"$(variable LOCALAPPDATA)\Programs\Ostrel\ostrel-inicio.exe\"</Command>" \
+  '<Arguments>--tarea</Arguments>' "<UserId>$(variable USERDOMAIN)\\$(variable USERNAME)</UserId>"; do
+  grep -qF -- "$texto" <<<"$xml" || falla "the task file does not say $texto: $xml"
+done
+registrada="$WINEPREFIX/drive_c/windows/system32/tasks/Ostrel ($(variable USERNAME))"
+[ -s "$registrada" ] || falla "the task is not registered: $(ls "$WINEPREFIX/drive_c/windows/system32/tasks" 2>&1)"
+# As Wine keeps it: the task the file describes. Wine's store keeps its description and
+# settings but drops the triggers and the action's command, and its schtasks /Query says
+# nothing, so those are read in the file given to schtasks above.
+for texto in 'Abre Ostrel cada mañana' '<StartWhenAvailable>true</StartWhenAvailable>'; do
+  grep -qaF -- "$texto" "$registrada" || falla "the registered task does not say $texto"
+done
 
 # The data file the installed program uses, with nothing due yet.
 datos=$destino/Ostrel.DAT
@@ -88,6 +113,34 @@ espera_ventana 'Programa: "Ostrel"' 30 >/dev/null
 "$WINESERVER" -w
 unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
 
+# The task's check with a notice due: with the login entry turned off (as Task Manager
+# writes it) it opens nothing; turned on again, it opens the program.
+read -r ano mes dia < <(date -d '+2 days' '+%Y %-m %-d')
+{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 5 0 0 "Pronto"; } >"$datos"
+cp "$datos" "$CARPETA/datos-antes"
+aprobados='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
+"$WINE" reg add "$aprobados" /v Ostrel /t REG_BINARY /d 030000000000000000000000 /f >/dev/null 2>&1 ||
+  falla "could not turn the login entry off"
+"$WINESERVER" -w
+"$WINE" "$destino/ostrel-inicio.exe" --tarea &
+timeout 60 "$WINESERVER" -w &
+sesion=$!
+while kill -0 "$sesion" 2>/dev/null; do
+  xdotool search --onlyvisible --name 'Ostrel' >/dev/null 2>&1 &&
+    falla "the task's check opened a window with the login entry turned off: $(ventanas_mostradas)"
+  sleep 0.1
+done
+wait "$sesion" || falla "the task's check with the login entry off did not end within 60 s"
+"$WINE" reg add "$aprobados" /v Ostrel /t REG_BINARY /d 020000000000000000000000 /f >/dev/null 2>&1 ||
+  falla "could not turn the login entry on"
+"$WINESERVER" -w
+"$WINE" "$destino/ostrel-inicio.exe" --tarea &
+espera_ventana 'Programa: "Ostrel"' 90 >/dev/null
+"$WINESERVER" -k
+"$WINESERVER" -w
+"$WINE" reg delete "$aprobados" /v Ostrel /f >/dev/null 2>&1
+"$WINESERVER" -w
+
 # The per-user folder where a copy locks its lists, and the last day it judged this one, beside
 # it in the install folder the user may write, as the runs above left them: the uninstaller
 # removes what the program keeps about its lists, and then the per-user folder; notices kept
@@ -108,6 +161,8 @@ for fichero in Ostrel.exe ostrel-inicio.exe Qt6Core.dll platforms styles transla
 done
 [ ! -e "$programas/Ostrel.lnk" ] || falla "Start menu entry left behind"
 ! "$WINE" reg query "$inicio" /v Ostrel >/dev/null 2>&1 || falla "login entry left behind"
+[ ! -e "$registrada" ] || falla "the scheduled task is still registered: $registrada"
+[ ! -e "$tarea" ] || falla "the task file is left behind: $tarea"
 ! "$WINE" reg query "$clave" >/dev/null 2>&1 || falla "uninstall entry left behind"
 cmp "$CARPETA/datos-antes" "$datos" || falla "the data file $datos did not survive the uninstaller"
 nota=$(unix "$(variable TEMP)")/Ostrel-desinstalacion.txt
