@@ -59,11 +59,11 @@ TReglaIcs Regla(const icalrecurrencetype& r) {
   regla.Posiciones = Valores(r.by_set_pos);
   for (const int mes : Valores(r.by_month)) {
     if (icalrecurrencetype_month_is_leap(static_cast<short>(mes)))
-      regla.OtrasPartes.push_back("un mes bisiesto");
+      regla.OtrasPartes.emplace_back("un mes bisiesto");
     regla.Meses.push_back(icalrecurrencetype_month_month(static_cast<short>(mes)));
   }
   auto otra = [&](bool tiene, const char* nombre) {
-    if (tiene) regla.OtrasPartes.push_back(nombre);
+    if (tiene) regla.OtrasPartes.emplace_back(nombre);
   };
   otra(r.count != 0, "COUNT");
   otra(!icaltime_is_null_time(r.until), "UNTIL");
@@ -106,12 +106,12 @@ void PonFecha(icalcomponent* calendario, icalproperty* propiedad, icaltimetype t
   const std::time_t momento = icaltime_as_timet_with_zone(t, zona);
   std::tm local{};
   if (!localtime_r(&momento, &local)) {
-    elemento.Problemas.push_back("su fecha no se puede guardar");
+    elemento.Problemas.emplace_back("su fecha no se puede guardar");
     return;
   }
   const TFecha aqui = FechaDe(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   if (aqui != FechaDe(t.year, t.month, t.day)) {
-    elemento.Problemas.push_back("su zona horaria lo pasa a otro día aquí");
+    elemento.Problemas.emplace_back("su zona horaria lo pasa a otro día aquí");
     return;
   }
   elemento.Fecha = aqui;
@@ -159,11 +159,11 @@ TElementoIcs Elemento(icalcomponent* calendario, icalcomponent* c) {
   else if ((fecha = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)))
     PonFecha(calendario, fecha, icalproperty_get_dtstart(fecha), elemento);
   if (icalcomponent_count_properties(c, ICAL_RRULE_PROPERTY) > 1)
-    elemento.Problemas.push_back("tiene más de una regla de repetición");
+    elemento.Problemas.emplace_back("tiene más de una regla de repetición");
   if (icalproperty* regla = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
     const icalrecurrencetype r = icalproperty_get_rrule(regla);
     if (r.freq == ICAL_NO_RECURRENCE)
-      elemento.Problemas.push_back("su regla de repetición no se entiende");
+      elemento.Problemas.emplace_back("su regla de repetición no se entiende");
     else
       elemento.Regla = Regla(r);
   }

@@ -25,7 +25,7 @@ constexpr char GestorLogind[] = "org.freedesktop.login1.Manager";
 const QTime HoraManana(8, 0);
 // A timer counts time awake only and the wall clock may be set: it is set again from the clock
 // at least this often.
-constexpr qint64 MaximoEsperaMs = 10 * 60 * 1000;
+constexpr qint64 MaximoEsperaMs = qint64{10} * 60 * 1000;
 
 void Dice(const char* cuando, const char* que) {
   std::fprintf(stderr, "ostrel-vigia: %s: %s\n", cuando, que);
