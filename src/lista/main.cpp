@@ -20,6 +20,7 @@
 #include "avisos/lista_avisos.h"
 #include "avisos/ruta_datos.h"
 #include "avisos/ruta_ejecutable.h"
+#include "avisos/ruta_utf8.h"
 #include "avisos/textos.h"
 #include "avisos/version.h"
 #include "calendario_ics.h"
@@ -61,11 +62,6 @@ constexpr std::string_view Uso =
     "Salvo con --importa-ics, el fichero solo se lee: nunca se abre para escribir.\n";
 
 enum class TSalida { Listado, Ics, SiHayAvisos, FicheroDatos, ImportaIcs };
-
-std::string Utf8(const std::filesystem::path& ruta) {
-  const std::u8string texto = ruta.u8string();
-  return {texto.begin(), texto.end()};
-}
 
 int Error(std::string_view texto) {
   std::cerr << "ostrel-lista: " << texto << "\n";
@@ -231,7 +227,7 @@ int main(int argc, char** argv) {
   }
   if (modo == TSalida::FicheroDatos) {
     // For scripts: the path alone, whether or not the file is there yet.
-    std::cout << Utf8(*fichero) << "\n";
+    std::cout << ostrel::Utf8(*fichero) << "\n";
     return 0;
   }
   const ostrel::TFecha dia = hoy ? *hoy : ostrel::HoyLocal();
@@ -262,13 +258,13 @@ int main(int argc, char** argv) {
         ostrel::SalidaBinaria();  // the calendar's own CR LF, not doubled
         std::cout << calendario.Texto << std::flush;
         for (const auto fila : calendario.Ilegibles)
-          Error(Utf8(*fichero) + ": el aviso " + std::to_string(fila) +
+          Error(ostrel::Utf8(*fichero) + ": el aviso " + std::to_string(fila) +
                 " tiene una fecha que no existe y no se exporta");
         return calendario.Ilegibles.empty() ? 0 : 1;
       }
     }
   } catch (const std::exception& error) {
-    return Error(Utf8(*fichero) + ": " + ostrel::TextoCajaError(error.what()));
+    return Error(ostrel::Utf8(*fichero) + ": " + ostrel::TextoCajaError(error.what()));
   }
   return 0;
 }
