@@ -61,6 +61,8 @@ constexpr std::string_view Uso =
     "\n"
     "Salvo con --importa-ics, el fichero solo se lee: nunca se abre para escribir.\n";
 
+using ostrel::Utf8;
+
 enum class TSalida { Listado, Ics, SiHayAvisos, FicheroDatos, ImportaIcs };
 
 int Error(std::string_view texto) {
@@ -227,7 +229,7 @@ int main(int argc, char** argv) {
   }
   if (modo == TSalida::FicheroDatos) {
     // For scripts: the path alone, whether or not the file is there yet.
-    std::cout << ostrel::Utf8(*fichero) << "\n";
+    std::cout << Utf8(*fichero) << "\n";
     return 0;
   }
   const ostrel::TFecha dia = hoy ? *hoy : ostrel::HoyLocal();
@@ -258,13 +260,13 @@ int main(int argc, char** argv) {
         ostrel::SalidaBinaria();  // the calendar's own CR LF, not doubled
         std::cout << calendario.Texto << std::flush;
         for (const auto fila : calendario.Ilegibles)
-          Error(ostrel::Utf8(*fichero) + ": el aviso " + std::to_string(fila) +
+          Error(Utf8(*fichero) + ": el aviso " + std::to_string(fila) +
                 " tiene una fecha que no existe y no se exporta");
         return calendario.Ilegibles.empty() ? 0 : 1;
       }
     }
   } catch (const std::exception& error) {
-    return Error(ostrel::Utf8(*fichero) + ": " + ostrel::TextoCajaError(error.what()));
+    return Error(Utf8(*fichero) + ": " + ostrel::TextoCajaError(error.what()));
   }
   return 0;
 }
