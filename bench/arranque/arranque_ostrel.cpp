@@ -6,8 +6,8 @@
 #include "avisos/ruta_datos.h"
 #include "primer_fotograma.h"
 #include "ventanas/comun/aplicacion.h"
-#include "ventanas/comun/escala.h"
-#include "ventanas/comun/fuentes_propias.h"
+#include "ventanas/fuentes/escala.h"
+#include "ventanas/fuentes/fuentes_propias.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
 
 int main(int argc, char** argv) {

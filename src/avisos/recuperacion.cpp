@@ -8,6 +8,7 @@
 
 #include "fichero_sistema.h"
 #include "ruta_datos.h"
+#include "ruta_utf8.h"
 
 namespace ostrel {
 
@@ -105,8 +106,7 @@ std::string IdentidadFichero(const fs::path& datos) {
   std::error_code error;
   fs::path absoluta = fs::weakly_canonical(sistema::SinPrefijoLargo(datos), error);
   if (error) absoluta = fs::absolute(sistema::SinPrefijoLargo(datos), error);
-  const std::u8string texto = absoluta.generic_u8string();
-  return std::string(texto.begin(), texto.end());
+  return Utf8Generica(absoluta);
 }
 
 bool ApuntaRecuperacion(const fs::path& datos, const TRecuperacion& recuperacion) {

@@ -7,6 +7,7 @@
 #include "errores.h"
 #include "ficheros_lista.h"
 #include "ruta_datos_sistema.h"
+#include "ruta_utf8.h"
 
 namespace ostrel {
 
@@ -58,11 +59,6 @@ std::error_code CreaCarpetaPrivada(const fs::path& carpeta, fs::path* fallida) {
 }
 
 namespace {
-
-std::string Utf8(const fs::path& ruta) {
-  const std::u8string texto = ruta.u8string();
-  return {texto.begin(), texto.end()};
-}
 
 std::string Entre(const fs::path& ruta) {
   std::string texto = "\"";

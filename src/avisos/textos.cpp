@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "obj_avisos.h"
 #include "rejilla.h"
+#include "ruta_utf8.h"
 
 namespace ostrel {
 
@@ -60,16 +61,8 @@ std::vector<std::string> LineasEnLimite(const TObjAvisos& avisos, const TRejilla
 }
 
 std::string TextoFicheroEnUso(const std::filesystem::path& fichero) {
-  const std::u8string ruta = fichero.u8string();
-  return "Fichero de datos: " + std::string(ruta.begin(), ruta.end());
+  return "Fichero de datos: " + Utf8(fichero);
 }
-
-namespace {
-std::string Utf8(const std::filesystem::path& ruta) {
-  const std::u8string texto = ruta.u8string();
-  return {texto.begin(), texto.end()};
-}
-}  // namespace
 
 std::string TextoOtraCopiaAbierta(const std::filesystem::path& fichero) {
   return UneMensaje(
@@ -110,24 +103,19 @@ std::string TextoSoloLecturaAbierta(const std::filesystem::path& fichero, TSinEs
 }
 
 std::string TextoNoEsFichero(const std::filesystem::path& ruta, std::string_view clase) {
-  const auto texto = ruta.u8string();
-  return "El fichero de datos \"" + std::string(texto.begin(), texto.end()) +
-         "\" no es un fichero normal sino " + std::string(clase) +
-         ": no se ha leído y no se guardará en él ningún cambio";
+  return "El fichero de datos \"" + Utf8(ruta) + "\" no es un fichero normal sino " +
+         std::string(clase) + ": no se ha leído y no se guardará en él ningún cambio";
 }
 
 std::string TextoSinSitioParaCopia(const std::filesystem::path& carpeta, std::string_view porque) {
-  const auto texto = carpeta.u8string();
   return "El fichero de datos no se ha cambiado: la copia de seguridad que protege este guardado "
          "no cabe en su carpeta \"" +
-         std::string(texto.begin(), texto.end()) + "\", que no se puede escribir, y " +
-         std::string(porque);
+         Utf8(carpeta) + "\", que no se puede escribir, y " + std::string(porque);
 }
 
 std::string TextoCopiaNoCompartida(const std::filesystem::path& carpeta) {
-  const auto texto = carpeta.u8string();
   return "El fichero de datos no se ha cambiado: otros usuarios lo usan, y su carpeta \"" +
-         std::string(texto.begin(), texto.end()) +
+         Utf8(carpeta) +
          "\" no se puede escribir, así que la copia de seguridad que protege este guardado solo "
          "podría quedar en su carpeta de datos personal, donde ellos no la encontrarían si el "
          "guardado quedara a medias. Para guardar, pida permiso de escritura en esa carpeta a "
@@ -135,15 +123,13 @@ std::string TextoCopiaNoCompartida(const std::filesystem::path& carpeta) {
 }
 
 std::string TextoCopiaGuardada(const std::filesystem::path& copia) {
-  const auto texto = copia.u8string();
   return "El fichero de datos puede haber quedado incompleto; la lista de avisos entera está en la "
          "copia de seguridad \"" +
-         std::string(texto.begin(), texto.end()) + "\" y se repondrá al volver a abrir el programa";
+         Utf8(copia) + "\" y se repondrá al volver a abrir el programa";
 }
 
 std::string TextoFicheroEnorme(const std::filesystem::path& ruta) {
-  const auto texto = ruta.u8string();
-  return "El fichero de datos \"" + std::string(texto.begin(), texto.end()) +
+  return "El fichero de datos \"" + Utf8(ruta) +
          "\" es mayor que cualquier lista de avisos: no se ha escrito sobre él";
 }
 

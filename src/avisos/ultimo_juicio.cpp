@@ -7,6 +7,7 @@
 #include "fichero_estado.h"
 #include "ficheros_lista.h"
 #include "ruta_datos.h"
+#include "ruta_utf8.h"
 
 namespace ostrel {
 
@@ -15,11 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t LargoDia = 11;
-
-std::string Utf8(const fs::path& ruta) {
-  const std::u8string texto = ruta.u8string();
-  return {texto.begin(), texto.end()};
-}
 
 std::string TextoSinUltimoJuicio(const fs::path& ruta, const std::string& porque) {
   return "Ostrel no puede apuntar en \"" + Utf8(ruta) +

@@ -20,6 +20,7 @@
 #include "avisos/lista_avisos.h"
 #include "avisos/ruta_datos.h"
 #include "avisos/ruta_ejecutable.h"
+#include "avisos/ruta_utf8.h"
 #include "avisos/textos.h"
 #include "avisos/version.h"
 #include "calendario_ics.h"
@@ -60,12 +61,9 @@ constexpr std::string_view Uso =
     "\n"
     "Salvo con --importa-ics, el fichero solo se lee: nunca se abre para escribir.\n";
 
-enum class TSalida { Listado, Ics, SiHayAvisos, FicheroDatos, ImportaIcs };
+using ostrel::Utf8;
 
-std::string Utf8(const std::filesystem::path& ruta) {
-  const std::u8string texto = ruta.u8string();
-  return {texto.begin(), texto.end()};
-}
+enum class TSalida { Listado, Ics, SiHayAvisos, FicheroDatos, ImportaIcs };
 
 int Error(std::string_view texto) {
   std::cerr << "ostrel-lista: " << texto << "\n";

@@ -6,8 +6,8 @@
 #include "avisos/reloj.h"
 #include "avisos/ruta_datos.h"
 #include "ventanas/comun/aplicacion.h"
-#include "ventanas/comun/escala.h"
-#include "ventanas/comun/fuentes_propias.h"
+#include "ventanas/fuentes/escala.h"
+#include "ventanas/fuentes/fuentes_propias.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
 #ifdef OSTREL_VENTANA_UNICA
 #include "ventanas/comun/ventana_unica.h"

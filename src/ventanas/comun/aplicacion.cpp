@@ -11,9 +11,9 @@
 #include "aviso_escritorio.h"
 #include "avisos/textos.h"
 #include "avisos/version.h"
-#include "fuente_ventanas.h"
 #include "icono/ostrel.xpm"
 #include "qtexto.h"
+#include "ventanas/fuentes/fuente_ventanas.h"
 
 namespace ostrel {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "avisos/textos.h"
-#include "caja_error.h"
+#include "ventanas/cajas/caja.h"
 
 namespace ostrel {
 

@@ -2,8 +2,11 @@
 // The core speaks UTF-8 with carriage-return line breaks; Qt wants QString with line feeds.
 
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "avisos/ruta_utf8.h"
 
 namespace ostrel {
 
@@ -17,5 +20,8 @@ inline QString QTextoMensaje(std::string_view utf8) {
 }
 
 inline std::string Utf8(const QString& texto) { return texto.toUtf8().toStdString(); }
+
+// A path as Qt names it, whatever characters it holds.
+inline QString QRuta(const std::filesystem::path& ruta) { return QTexto(Utf8(ruta)); }
 
 }  // namespace ostrel

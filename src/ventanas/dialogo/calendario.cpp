@@ -10,7 +10,7 @@
 
 #include "avisos/errores.h"
 #include "calendario_accesible.h"
-#include "ventanas/comun/marca_foco.h"
+#include "marca_foco.h"
 #include "ventanas/comun/protege.h"
 
 namespace ostrel {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "ventanas/comun/marca_foco.h"
+#include "marca_foco.h"
 
 namespace ostrel {
 

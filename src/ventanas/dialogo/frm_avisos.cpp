@@ -16,11 +16,11 @@
 #include "delegado_con_foco.h"
 #include "lista_desplegable.h"
 #include "validador_cp1252.h"
-#include "ventanas/comun/caja_ok.h"
-#include "ventanas/comun/colocacion.h"
-#include "ventanas/comun/fuente_ventanas.h"
+#include "ventanas/cajas/caja.h"
+#include "ventanas/colocacion/colocacion.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
+#include "ventanas/fuentes/fuente_ventanas.h"
 
 namespace ostrel {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "avisos/textos.h"
-#include "ventanas/comun/caja_mensaje.h"
+#include "ventanas/cajas/caja.h"
 #include "ventanas/comun/qtexto.h"
 
 namespace ostrel {

@@ -1,25 +1,18 @@
-// The commands that change the list: insert, modify and delete. The list decides; these ask
-// the user and show what it says.
+#include "comandos.h"
 
-#include "avisos/errores.h"
 #include "avisos/textos.h"
-#include "frm_prg_ostrel.h"
-#include "rejilla_avisos.h"
-#include "ventanas/comun/caja_mensaje.h"
-#include "ventanas/comun/mensaje.h"
-#include "ventanas/comun/protege.h"
-#include "ventanas/comun/qtexto.h"
+#include "ventanas/cajas/caja.h"
 #include "ventanas/dialogo/frm_avisos.h"
 
 namespace ostrel {
 
-void TfrmPrgOstrel::MuestraNegativa(TNegativa negativa) {
+void MuestraNegativa(TNegativa negativa, const TListaAvisos& lista) {
   switch (negativa) {
     case TNegativa::Llena:
       Mensaje(TextoLlenoPrimero, TextoLlenoSegundo);
       break;
     case TNegativa::Bloqueada:
-      Mensaje(TextoNoCargado(FLista.FicheroDatos()));
+      Mensaje(TextoNoCargado(lista.FicheroDatos()));
       break;
     case TNegativa::OtraCopia:
       Mensaje(TextoOtraCopia);
@@ -36,56 +29,41 @@ void TfrmPrgOstrel::MuestraNegativa(TNegativa negativa) {
   }
 }
 
-void TfrmPrgOstrel::btnInsertarClick() {
-  Protege([&] {
-    if (const TNegativa negativa = FLista.PuedeInsertar(); negativa != TNegativa::Ninguna) {
-      MuestraNegativa(negativa);
-      return;
-    }
-    TfrmAvisos dialogo(FLista.Reloj(), this);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    const TNegativa negativa = FLista.Inserta(dialogo.Aviso());
-    if (negativa != TNegativa::Ninguna) {
-      MuestraNegativa(negativa);
-      return;
-    }
-    MuestraTotal();
-  });
+bool InsertaAviso(TListaAvisos& lista, QWidget& ventana) {
+  if (const TNegativa negativa = lista.PuedeInsertar(); negativa != TNegativa::Ninguna) {
+    MuestraNegativa(negativa, lista);
+    return false;
+  }
+  TfrmAvisos dialogo(lista.Reloj(), &ventana);
+  if (dialogo.exec() != QDialog::Accepted) return false;
+  const TNegativa negativa = lista.Inserta(dialogo.Aviso());
+  MuestraNegativa(negativa, lista);
+  return negativa == TNegativa::Ninguna;
 }
 
 // The dialog opens on the row's notice; the list judges what comes back, the grid shows it.
-void TfrmPrgOstrel::popModificarClick() {
-  Protege([&] {
-    const int r = FLista.Rejilla().Row();
-    if (const TNegativa negativa = FLista.PuedeModificar(r); negativa != TNegativa::Ninguna) {
-      MuestraNegativa(negativa);
-      return;
-    }
-    TfrmAvisos dialogo(FLista.Reloj(), FLista.Avisos().Aviso(static_cast<std::uint16_t>(r)), this);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    MuestraNegativa(FLista.Modifica(r, dialogo.Aviso(), dialogo.Cambiados()));
-  });
+void ModificaAviso(TListaAvisos& lista, QWidget& ventana) {
+  const int r = lista.Rejilla().Row();
+  if (const TNegativa negativa = lista.PuedeModificar(r); negativa != TNegativa::Ninguna) {
+    MuestraNegativa(negativa, lista);
+    return;
+  }
+  TfrmAvisos dialogo(lista.Reloj(), lista.Avisos().Aviso(static_cast<std::uint16_t>(r)), &ventana);
+  if (dialogo.exec() != QDialog::Accepted) return;
+  MuestraNegativa(lista.Modifica(r, dialogo.Aviso(), dialogo.Cambiados()), lista);
 }
 
-void TfrmPrgOstrel::popBorrarClick() {
-  Protege([&] {
-    const int r = FLista.Rejilla().Row();
-    if (const TNegativa negativa = FLista.PuedeBorrar(r); negativa != TNegativa::Ninguna) {
-      MuestraNegativa(negativa);
-      return;
-    }
-    TCaja pregunta;
-    pregunta.Icono = QMessageBox::Question;
-    pregunta.Titulo = TituloConfirmacion;
-    pregunta.Texto = TextoConfirmacionBorrado(FLista.Rejilla(), r);
-    pregunta.Botones = {TBotonCaja::De(QMessageBox::Yes), TBotonCaja::De(QMessageBox::No)};
-    pregunta.PorDefecto = 0;
-    pregunta.Escape = 1;
-    pregunta.Propietario = this;
-    if (MuestraCaja(pregunta) != 0) return;
-    FLista.Borra(r);
-    MuestraTotal();
-  });
+bool BorraAviso(TListaAvisos& lista, QWidget& ventana) {
+  const int r = lista.Rejilla().Row();
+  if (const TNegativa negativa = lista.PuedeBorrar(r); negativa != TNegativa::Ninguna) {
+    MuestraNegativa(negativa, lista);
+    return false;
+  }
+  if (PreguntaSiNo(TituloConfirmacion, TextoConfirmacionBorrado(lista.Rejilla(), r), TSiNo::No,
+                   &ventana) != TSiNo::Si)
+    return false;
+  lista.Borra(r);
+  return true;
 }
 
 }  // namespace ostrel

@@ -13,18 +13,17 @@
 #include "avisos/errores.h"
 #include "avisos/textos.h"
 #include "caja_perdidos.h"
+#include "comandos.h"
 #include "frm_sobre_el_programa.h"
 #include "rejilla_avisos.h"
 #include "ventana_accesible.h"
+#include "ventanas/cajas/caja.h"
+#include "ventanas/colocacion/colocacion.h"
 #include "ventanas/comun/aviso_escritorio.h"
-#include "ventanas/comun/caja_error.h"
-#include "ventanas/comun/caja_mensaje.h"
-#include "ventanas/comun/colocacion.h"
-#include "ventanas/comun/fuente_ventanas.h"
-#include "ventanas/comun/mensaje.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
 #include "ventanas/comun/senales_fin.h"
+#include "ventanas/fuentes/fuente_ventanas.h"
 
 namespace ostrel {
 
@@ -175,13 +174,8 @@ void TfrmPrgOstrel::FormCreate(const std::filesystem::path& ficheroDatos) {
 
 // Changes a run left unsaved: keeping them is the default, Esc included; No forgets them.
 void TfrmPrgOstrel::OfreceRecuperacion(std::uint16_t avisos) {
-  TCaja caja;
-  caja.Icono = QMessageBox::Question;
-  caja.Texto = TextoRecuperar(FLista.FicheroDatos(), avisos);
-  caja.Botones = {TBotonCaja::De(QMessageBox::Yes), TBotonCaja::De(QMessageBox::No)};
-  caja.PorDefecto = caja.Escape = 0;
-  caja.Propietario = this;
-  if (MuestraCaja(caja) == 0)
+  if (PreguntaSiNo(TituloAplicacion, TextoRecuperar(FLista.FicheroDatos(), avisos), TSiNo::Si,
+                   this) == TSiNo::Si)
     FLista.Recupera();
   else
     FLista.OlvidaCambios();
@@ -289,6 +283,22 @@ void TfrmPrgOstrel::CompruebaNuevoDia() {
   AvisaEnLimite(nuevoDia.NuevosEnLimite > 0);
 }
 
+void TfrmPrgOstrel::btnInsertarClick() {
+  Protege([&] {
+    if (InsertaAviso(FLista, *this)) MuestraTotal();
+  });
+}
+
+void TfrmPrgOstrel::popModificarClick() {
+  Protege([&] { ModificaAviso(FLista, *this); });
+}
+
+void TfrmPrgOstrel::popBorrarClick() {
+  Protege([&] {
+    if (BorraAviso(FLista, *this)) MuestraTotal();
+  });
+}
+
 void TfrmPrgOstrel::popHechoClick() {
   Protege([&] { MarcaFila(TClaseMarca::Hecho); });
 }
@@ -321,23 +331,16 @@ void TfrmPrgOstrel::closeEvent(QCloseEvent* evento) {
 // Closing other than by "Terminar" with unsaved changes: Yes saves (an error keeps the window),
 // No closes leaving the file as it was, Cancel keeps the window.
 bool TfrmPrgOstrel::PreguntaGuardar() {
-  TCaja caja;
-  caja.Icono = QMessageBox::Question;
-  caja.Texto = TextoPreguntaGuardar;
-  caja.Botones = {TBotonCaja::De(QMessageBox::Yes), TBotonCaja::De(QMessageBox::No),
-                  TBotonCaja::De(QMessageBox::Cancel)};
-  caja.PorDefecto = 0;
-  caja.Escape = 2;
-  caja.Propietario = this;
-  switch (MuestraCaja(caja)) {
-    case 0:
+  switch (PreguntaCierre(TextoPreguntaGuardar, this)) {
+    case TRespuestaCierre::Guardar:
       return Guarda();
-    case 1:
+    case TRespuestaCierre::NoGuardar:
       FLista.OlvidaCambios();
       return true;
-    default:
-      return false;
+    case TRespuestaCierre::Cancelar:
+      break;
   }
+  return false;
 }
 
 // Saves, unless the data file changed behind our back and the user, asked, keeps the other

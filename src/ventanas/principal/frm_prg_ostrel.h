@@ -83,7 +83,6 @@ class TfrmPrgOstrel : public QWidget {
   void CompruebaNuevoDia();
   bool PreguntaGuardar();
   bool Guarda();
-  void MuestraNegativa(TNegativa negativa);
   void OfreceRecuperacion(std::uint16_t avisos);
   void GuardaSinPreguntar();
   void MarcaFila(TClaseMarca clase);

@@ -4,10 +4,10 @@
 #include <QPushButton>
 
 #include "avisos/version.h"
-#include "ventanas/comun/colocacion.h"
-#include "ventanas/comun/fuente_ventanas.h"
+#include "ventanas/colocacion/colocacion.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
+#include "ventanas/fuentes/fuente_ventanas.h"
 
 namespace ostrel {
 namespace {

@@ -5,11 +5,11 @@
 #include <QFileDialog>
 
 #include "avisos/errores.h"
+#include "comandos.h"
 #include "frm_prg_ostrel.h"
 #include "importacion_ics.h"
 #include "lectura_ics.h"
-#include "ventanas/comun/caja_mensaje.h"
-#include "ventanas/comun/caja_ok.h"
+#include "ventanas/cajas/caja.h"
 #include "ventanas/comun/protege.h"
 #include "ventanas/comun/qtexto.h"
 
@@ -34,7 +34,7 @@ std::string TextoRechazos(const TImportacionIcs& importacion) {
 void TfrmPrgOstrel::popImportarIcsClick() {
   Protege([&] {
     if (const TNegativa negativa = FLista.PuedeInsertar(); negativa != TNegativa::Ninguna) {
-      MuestraNegativa(negativa);
+      MuestraNegativa(negativa, FLista);
       return;
     }
     if (!LecturaIcsDisponible()) {
@@ -80,7 +80,7 @@ void TfrmPrgOstrel::popImportarIcsClick() {
     }
     for (const TAviso& aviso : importacion.Avisos)
       if (const TNegativa negativa = FLista.Inserta(aviso); negativa != TNegativa::Ninguna) {
-        MuestraNegativa(negativa);
+        MuestraNegativa(negativa, FLista);
         break;
       }
     MuestraTotal();

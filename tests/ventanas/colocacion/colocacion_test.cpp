@@ -2,7 +2,7 @@
 // moved just inside a small or scaled screen, the dialog and the boxes centred over the main
 // window, the about box centred on the screen.
 
-#include "ventanas/comun/colocacion.h"
+#include "ventanas/colocacion/colocacion.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "apoyo_ventana.h"
 #include "modal.h"
-#include "ventanas/comun/mensaje.h"
+#include "ventanas/cajas/caja.h"
 #include "ventanas/dialogo/frm_avisos.h"
 #include "ventanas/principal/frm_sobre_el_programa.h"
 

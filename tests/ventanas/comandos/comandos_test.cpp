@@ -114,7 +114,7 @@ void Cierra(TfrmPrgOstrel& ventana) {
     ventana.close();
     return;
   }
-  ConModal([&] { ventana.close(); }, [](QWidget* caja) { PulsaBoton(caja, "No"); });
+  RespondeUnaCaja(ostrel::TRespuestaCierre::NoGuardar, [&] { ventana.close(); });
   EXPECT_FALSE(ventana.isVisible());
 }
 
@@ -556,8 +556,10 @@ TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
   for (const TCaso& caso : tabla) {
     SCOPED_TRACE(caso.fila);
     auto ventana = Abre({a, b, c});
-    DesdeMenu(*ventana, 2, caso.fila, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
-    VaciaCola();
+    RespondeUnaCaja(ostrel::TSiNo::Si, [&] {
+      DesdeMenu(*ventana, 2, caso.fila, "Borrar");
+      VaciaCola();
+    });
     const auto& r = ventana->Rejilla();
     ASSERT_EQ(r.RowCount(), 3);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -578,8 +580,10 @@ TEST_F(Comandos, DeleteFirstMiddleOrLastKeepsGridStoreAndTotalInStep) {
 
 TEST_F(Comandos, DeletingTheOnlyNoticeLeavesTheHeaderRowCurrentAndThenNothingActs) {
   auto ventana = Abre({Aviso(1, 6, 2024, 0, false, 0, 0, "Solo")});
-  DesdeMenu(*ventana, 3, 1, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
-  VaciaCola();
+  RespondeUnaCaja(ostrel::TSiNo::Si, [&] {
+    DesdeMenu(*ventana, 3, 1, "Borrar");
+    VaciaCola();
+  });
   const auto& r = ventana->Rejilla();
   EXPECT_EQ(r.RowCount(), 1);
   EXPECT_EQ(r.FixedRows(), 0);
@@ -604,7 +608,10 @@ TEST_F(Comandos, InsertDeleteAndTerminarWriteExactlyTheExpectedRecords) {
   const auto a = Aviso(1, 6, 2024, 0, false, 0, 0, "A"),
              b = Aviso(13, 3, 2024, 3, true, 1, 1, "Semanal");
   auto ventana = Abre({a, b});
-  DesdeMenu(*ventana, 0, 1, "Borrar", [](QWidget* caja) { PulsaBoton(caja, "Yes"); });
+  RespondeUnaCaja(ostrel::TSiNo::Si, [&] {
+    DesdeMenu(*ventana, 0, 1, "Borrar");
+    VaciaCola();
+  });
   Inserta(*ventana, {.quitarRepeticion = true, .texto = "Nuevo"});
   QTest::mouseClick(Control<QPushButton>(*ventana, "btnTerminar"), Qt::LeftButton);
   EXPECT_FALSE(ventana->isVisible());

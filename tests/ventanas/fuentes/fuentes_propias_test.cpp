@@ -2,7 +2,7 @@
 // notice can hold is drawn, the configuration file is written once, and the user's own
 // configuration stays wherever ours cannot be made.
 
-#include "ventanas/comun/fuentes_propias.h"
+#include "ventanas/fuentes/fuentes_propias.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 #include <string>
 
 #include "avisos/cp1252.h"
-#include "ventanas/comun/ruta_fuente_ventanas.h"
+#include "ventanas/fuentes/ruta_fuente_ventanas.h"
 
 namespace {
 

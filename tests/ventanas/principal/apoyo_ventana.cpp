@@ -157,7 +157,26 @@ TCajasRespondidas::TCajasRespondidas(std::function<std::size_t(const ostrel::TCa
 
 TCajasRespondidas::~TCajasRespondidas() { ostrel::RespondeCajas({}); }
 
+namespace {
+template <class R>
+void RespondeUna(R respuesta, const std::function<void()>& accion) {
+  const std::size_t antes = ostrel::RespuestasPendientes();
+  ostrel::FijaSiguienteRespuesta(respuesta);
+  accion();
+  EXPECT_EQ(ostrel::RespuestasPendientes(), antes) << "no message box was asked";
+}
+}  // namespace
+
+void RespondeUnaCaja(ostrel::TSiNo respuesta, const std::function<void()>& accion) {
+  RespondeUna(respuesta, accion);
+}
+
+void RespondeUnaCaja(ostrel::TRespuestaCierre respuesta, const std::function<void()>& accion) {
+  RespondeUna(respuesta, accion);
+}
+
 void TPruebaVentana::TearDown() {
+  EXPECT_EQ(ostrel::RespuestasPendientes(), 0U) << "an answer no box took";
   for (QWidget* ventana : QApplication::topLevelWidgets())
     EXPECT_FALSE(ventana->isVisible()) << "left open: " << ventana->objectName().toStdString();
 }

@@ -15,7 +15,7 @@
 #include "avisos/aviso.h"
 #include "avisos/fecha.h"
 #include "avisos/reloj.h"
-#include "ventanas/comun/caja_mensaje.h"
+#include "ventanas/cajas/caja.h"
 #include "ventanas/principal/frm_prg_ostrel.h"
 
 namespace prueba {
@@ -69,7 +69,12 @@ class TCajasRespondidas {
   std::vector<ostrel::TCaja> Vistas;
 };
 
-// Every window test ends with no window left open.
+// Runs `accion`, in which one message box is asked and given `respuesta` by the box's seam,
+// unseen: for a test that needs the answer, not the box. Fails the test if no box took it.
+void RespondeUnaCaja(ostrel::TSiNo respuesta, const std::function<void()>& accion);
+void RespondeUnaCaja(ostrel::TRespuestaCierre respuesta, const std::function<void()>& accion);
+
+// Every window test ends with no window left open and no answer left for a box.
 class TPruebaVentana : public ::testing::Test {
  protected:
   void TearDown() override;

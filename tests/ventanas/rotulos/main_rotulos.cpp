@@ -7,8 +7,8 @@
 #include <QLocale>
 
 #include "ventanas/comun/aplicacion.h"
-#include "ventanas/comun/escala.h"
-#include "ventanas/comun/fuentes_propias.h"
+#include "ventanas/fuentes/escala.h"
+#include "ventanas/fuentes/fuentes_propias.h"
 
 int main(int argc, char** argv) {
 #ifndef _WIN32

@@ -28,9 +28,9 @@
 #include "apoyo_ventana.h"
 #include "avisos/textos.h"
 #include "controles.h"
-#include "ventanas/comun/fuente_ventanas.h"
 #include "ventanas/comun/qtexto.h"
 #include "ventanas/dialogo/frm_avisos.h"
+#include "ventanas/fuentes/fuente_ventanas.h"
 #include "ventanas/principal/frm_sobre_el_programa.h"
 #include "ventanas/principal/rejilla_avisos.h"
 

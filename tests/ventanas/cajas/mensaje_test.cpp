@@ -1,5 +1,3 @@
-#include "ventanas/comun/mensaje.h"
-
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -10,9 +8,9 @@
 
 #include "avisos/errores.h"
 #include "modal.h"
-#include "ventanas/comun/caja_error.h"
-#include "ventanas/comun/fuente_ventanas.h"
+#include "ventanas/cajas/caja.h"
 #include "ventanas/comun/protege.h"
+#include "ventanas/fuentes/fuente_ventanas.h"
 
 namespace {
 

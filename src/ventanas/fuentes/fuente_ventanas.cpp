@@ -8,6 +8,7 @@
 
 #include "fuentes_propias.h"
 #include "ruta_fuente_ventanas.h"
+#include "ventanas/comun/qtexto.h"
 
 namespace ostrel {
 
@@ -17,7 +18,7 @@ QString CargaFuenteVentanas(const std::filesystem::path& programa) {
   for (const std::filesystem::path& fichero : RutasFuentesVentanas(programa))
     // Our own font configuration, when in use, already holds those very files.
     if (std::find(propias.begin(), propias.end(), fichero) == propias.end())
-      QFontDatabase::addApplicationFont(QString::fromStdU16String(fichero.u16string()));
+      QFontDatabase::addApplicationFont(QRuta(fichero));
   return QFontInfo(FuenteVentanas()).family();
 }
 

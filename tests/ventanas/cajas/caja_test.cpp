@@ -1,7 +1,7 @@
 // The one message box: its buttons answer as they say, Enter and Esc press the ones meant, the
 // close box is Esc, its text is never read as markup; and the seam answers it unseen.
 
-#include "ventanas/comun/caja_mensaje.h"
+#include "ventanas/cajas/caja.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ventanas/comun/ruta_fuente_ventanas.h"
+#include "ventanas/fuentes/ruta_fuente_ventanas.h"
 
 #include <gtest/gtest.h>
 
