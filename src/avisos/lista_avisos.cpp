@@ -351,7 +351,13 @@ void TListaAvisos::ApuntaCambios() {
   TRecuperacion recuperacion{IdentidadFichero(FFicheroDatos), FAvisos->Huella(), {}};
   for (std::uint16_t i = 1; i <= FAvisos->NumAvisos(); ++i)
     recuperacion.Avisos.push_back(FAvisos->Aviso(i));
-  ApuntaRecuperacion(FFicheroDatos, recuperacion);
+  if (!ApuntaRecuperacion(FFicheroDatos, recuperacion)) FSinApuntar = true;
+}
+
+std::string TListaAvisos::CambiosSinApuntar() {
+  if (!FSinApuntar || FSinApuntarDicho) return {};
+  FSinApuntarDicho = true;
+  return TextoCambiosSinApuntar(RutaRecuperacion(FFicheroDatos));
 }
 
 void TListaAvisos::Guarda() {

@@ -130,6 +130,11 @@ class TListaAvisos {
   // dies before that tells it again. Empty, or once a run, why the day cannot be kept.
   std::string JuicioVisto();
 
+  // An accepted change could not be kept on disk for a recovery (a full disk, a folder that
+  // cannot be written): the list is still in memory and "Terminar" saves it as ever, but a crash
+  // would lose it. Empty, or once a run, what to tell the user.
+  std::string CambiosSinApuntar();
+
   // The user marks row r's due occurrence: done ("Hecho"), or not again today ("Mañana").
   // Only a row inside its window (or marked already) takes a mark; the data file is never
   // touched. Kept at once in the marks file: empty, or once a run, why it could not be.
@@ -181,6 +186,8 @@ class TListaAvisos {
   // Owned and opened for the user: each accepted change is kept on disk until it is saved.
   bool FApuntaCambios = false;
   std::optional<TRecuperacion> FRecuperable;  // what Abre found left unsaved, until decided
+  bool FSinApuntar = false;                   // a change could not be kept for a recovery
+  bool FSinApuntarDicho = false;              // and the user was told
   std::vector<TMarcaAviso> FMarcas;           // this user's, read at the opening
   TPerdidos FPerdidos;                        // what the last judging found missed
   bool FSinMarcasDicho = false;               // told that the marks cannot be kept

@@ -237,4 +237,13 @@ std::string UneMensaje(std::string_view t1, std::string_view t2, std::string_vie
   return texto;
 }
 
+std::string TextoCambiosSinApuntar(const std::filesystem::path& recuperacion) {
+  std::string texto = "Los cambios no se han podido apuntar en \"";
+  texto += Utf8(recuperacion);
+  texto += "\" para recuperarlos si Ostrel se cierra de golpe";
+  return UneMensaje(texto + ".",
+                    "Siguen en la lista y se guardarán al terminar, como siempre; no se volverá a "
+                    "avisar de ello.");
+}
+
 }  // namespace ostrel

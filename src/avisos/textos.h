@@ -131,4 +131,7 @@ std::string TextoCambiadoFuera(const std::filesystem::path& fichero);
 inline constexpr std::string_view TextoSobrescribir = "Sobrescribir";
 inline constexpr std::string_view TextoConservarFichero = "Conservar el fichero";
 
+// An accepted change could not be kept for a recovery at `recuperacion`.
+std::string TextoCambiosSinApuntar(const std::filesystem::path& recuperacion);
+
 }  // namespace ostrel

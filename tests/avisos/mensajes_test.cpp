@@ -76,6 +76,15 @@ TEST(Mensajes, EveryMessageTheProgramCanShow) {
        std::string(TituloAplicacion), "Ostrel"},
       {"TextoFicheroEnUso", "the total line's tooltip", TextoFicheroEnUso(Fichero),
        "Fichero de datos: /home/ana/.local/share/ostrel/Ostrel.DAT"},
+      {"TextoCambiosSinApuntar",
+       "after an accepted change that could not be kept for a recovery (a full disk), once",
+       TextoCambiosSinApuntar(
+           "/home/ana/.local/share/ostrel/Ostrel.DAT.0123456789abcdef.recuperacion"),
+       "Los cambios no se han podido apuntar en "
+       "\"/home/ana/.local/share/ostrel/Ostrel.DAT.0123456789abcdef.recuperacion\" para "
+       "recuperarlos si Ostrel se cierra de golpe.\r\rSiguen en la lista y se guardarán al "
+       "terminar, "
+       "como siempre; no se volverá a avisar de ello."},
       {"TextoAlertaEnLimite(1)", "the window opens with one notice inside its advance window",
        TextoAlertaEnLimite(1), "Hay 1 aviso en el límite."},
       {"TextoAlertaEnLimite(3)", "... with three", TextoAlertaEnLimite(3),

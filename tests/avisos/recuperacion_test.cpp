@@ -100,6 +100,25 @@ TEST_F(Recuperacion, AcceptedChangesAreOfferedAtTheNextStartAndGoOnceSaved) {
   EXPECT_FALSE(std::filesystem::exists(ruta));
 }
 
+// A change that cannot be kept for a recovery (here a folder with something in it stands at its
+// name) is said once, naming the file; the change itself stays and is saved as ever.
+TEST_F(Recuperacion, AChangeThatCannotBeKeptIsSaidOnce) {
+  prueba::EscribeBytes(fichero, Bytes(A) + Bytes(B));
+  const std::filesystem::path ruta = RutaRecuperacion(fichero);
+  std::filesystem::create_directories(ruta / "algo");
+  TListaAvisos lista(reloj);
+  ASSERT_TRUE(lista.Abre(fichero).Cargada);
+  EXPECT_EQ(lista.CambiosSinApuntar(), "") << "nothing changed yet";
+  lista.Inserta(N);
+  const std::string dicho = lista.CambiosSinApuntar();
+  EXPECT_NE(dicho.find("no se han podido apuntar"), std::string::npos) << dicho;
+  EXPECT_NE(dicho.find(ruta.filename().string()), std::string::npos) << dicho;
+  lista.Borra(1);
+  EXPECT_EQ(lista.CambiosSinApuntar(), "") << "said once a run";
+  lista.Guarda();
+  EXPECT_EQ(LeeBytes(fichero), Bytes(B) + Bytes(N));
+}
+
 // Refused at the start, or thrown away at the close question: gone for good.
 TEST_F(Recuperacion, RefusedChangesAreNeverOfferedAgain) {
   RunSinGuardar();

@@ -123,7 +123,8 @@ ostrel() {
   env -i PATH=/usr/bin:/bin HOME="$CARPETA/casa" XDG_RUNTIME_DIR="$CARPETA/runtime" \
     WAYLAND_DISPLAY="$pantalla" WAYLAND_DEBUG=1 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
     PULSE_SERVER=unix:/nonexistent LD_PRELOAD="$faketime" FAKETIME="@2027-03-20 10:00:00" \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 "$@" "$carpeta/Ostrel" >"$CARPETA/$registro" 2>&1 &
+    FAKETIME_DONT_FAKE_MONOTONIC=1 ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
+    ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@" "$carpeta/Ostrel" >"$CARPETA/$registro" 2>&1 &
   ultimo=$!
   hijos+=($ultimo)
 }

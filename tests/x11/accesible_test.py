@@ -109,6 +109,8 @@ def prueba(carpeta, programa, faketime):
     # The launcher starts the accessibility bus and its registry, and says where it is on the
     # session bus (org.a11y.Bus), where pyatspi and the program's bridge look for it.
     lanza(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=base)
+    # A sanitizer build's program needs the options the test was given.
+    sanitizadores = {k: v for k, v in os.environ.items() if k in ("ASAN_OPTIONS", "LSAN_OPTIONS")}
     os.environ.clear()
     os.environ.update(base)
 
@@ -120,7 +122,8 @@ def prueba(carpeta, programa, faketime):
     entorno = dict(base, QT_QPA_PLATFORM="xcb", QT_XCB_GL_INTEGRATION="none",
                    QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    LD_PRELOAD=faketime, FAKETIME="@2027-03-20 10:00:00",
-                   FAKETIME_DONT_FAKE_MONOTONIC="1", PULSE_SERVER="unix:/nonexistent")
+                   FAKETIME_DONT_FAKE_MONOTONIC="1", PULSE_SERVER="unix:/nonexistent",
+                   **sanitizadores)
     ostrel = lanza([os.path.join(dir_programa, "Ostrel")], env=entorno,
                    stdout=open(os.path.join(carpeta, "programa.log"), "w"),
                    stderr=subprocess.STDOUT)

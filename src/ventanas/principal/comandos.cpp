@@ -29,6 +29,10 @@ void MuestraNegativa(TNegativa negativa, const TListaAvisos& lista) {
   }
 }
 
+void DiceCambiosSinApuntar(TListaAvisos& lista) {
+  if (const std::string texto = lista.CambiosSinApuntar(); !texto.empty()) Mensaje(texto);
+}
+
 bool InsertaAviso(TListaAvisos& lista, QWidget& ventana) {
   if (const TNegativa negativa = lista.PuedeInsertar(); negativa != TNegativa::Ninguna) {
     MuestraNegativa(negativa, lista);
@@ -38,6 +42,7 @@ bool InsertaAviso(TListaAvisos& lista, QWidget& ventana) {
   if (dialogo.exec() != QDialog::Accepted) return false;
   const TNegativa negativa = lista.Inserta(dialogo.Aviso());
   MuestraNegativa(negativa, lista);
+  DiceCambiosSinApuntar(lista);
   return negativa == TNegativa::Ninguna;
 }
 
@@ -51,6 +56,7 @@ void ModificaAviso(TListaAvisos& lista, QWidget& ventana) {
   TfrmAvisos dialogo(lista.Reloj(), lista.Avisos().Aviso(static_cast<std::uint16_t>(r)), &ventana);
   if (dialogo.exec() != QDialog::Accepted) return;
   MuestraNegativa(lista.Modifica(r, dialogo.Aviso(), dialogo.Cambiados()), lista);
+  DiceCambiosSinApuntar(lista);
 }
 
 bool BorraAviso(TListaAvisos& lista, QWidget& ventana) {
@@ -63,6 +69,7 @@ bool BorraAviso(TListaAvisos& lista, QWidget& ventana) {
                    &ventana) != TSiNo::Si)
     return false;
   lista.Borra(r);
+  DiceCambiosSinApuntar(lista);
   return true;
 }
 
