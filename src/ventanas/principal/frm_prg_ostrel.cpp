@@ -265,7 +265,8 @@ void TfrmPrgOstrel::AvisaEnLimite(bool conEnLimite, bool puedeEsperar) {
     TAvisoEscritorio aviso = enLimite > 0 ? AvisoEnLimite(FLista) : TAvisoEscritorio{};
     AnadePerdidos(aviso, FPerdidos);
     AvisaEnEscritorio(*this, aviso);
-    if (puedeEsperar && QGuiApplication::applicationState() != Qt::ApplicationActive) {
+    if (puedeEsperar && CajasEsperanAlUsuario() &&
+        QGuiApplication::applicationState() != Qt::ApplicationActive) {
       FCajasEnEspera = true;
       FEnLimiteEnEspera = enLimite > 0;
       return;
