@@ -97,7 +97,8 @@ fuzz() {
   local artefactos=build/fuzz/artefactos desde estado
   cmake --preset fuzz -DOSTREL_WERROR=ON && cmake --build --preset fuzz -j"$trabajos" &&
     mkdir -p build/fuzz/corpus build/fuzz/corpus-ultimo-juicio build/fuzz/corpus-copia \
-      build/fuzz/corpus-recuperacion build/fuzz/corpus-marcas build/fuzz/corpus-ics "$artefactos" || return 1
+      build/fuzz/corpus-recuperacion build/fuzz/corpus-marcas build/fuzz/corpus-ics \
+      build/fuzz/corpus-peticion "$artefactos" || return 1
   desde=$(date +%s)
   build/fuzz/fuzz/fuzz_fichero_datos -max_total_time=60 -max_len=40000 -print_final_stats=1 \
     -artifact_prefix="$artefactos/" build/fuzz/corpus fuzz/semillas &&
@@ -110,7 +111,9 @@ fuzz() {
     build/fuzz/fuzz/fuzz_marcas -max_total_time=30 -max_len=16000 -print_final_stats=1 \
       -artifact_prefix="$artefactos/" build/fuzz/corpus-marcas fuzz/semillas-marcas &&
     build/fuzz/fuzz/fuzz_importacion_ics -max_total_time=30 -max_len=16000 -print_final_stats=1 \
-      -artifact_prefix="$artefactos/" build/fuzz/corpus-ics fuzz/semillas-ics
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-ics fuzz/semillas-ics &&
+    build/fuzz/fuzz/fuzz_peticion_adelante -max_total_time=20 -max_len=512 -print_final_stats=1 \
+      -artifact_prefix="$artefactos/" build/fuzz/corpus-peticion fuzz/semillas-peticion-adelante
   estado=$?
   find "$artefactos" -type f -newermt "@$desde" | head -n 1 | sed 's/^/found /' >"$dicho"
   return $estado

@@ -237,6 +237,8 @@ TEST_F(AvisoEscritorio, TheNotificationsActionBringsTheWindowForward) {
   FNotificaciones->InvocaAccion();
   ASSERT_TRUE(EsperaQue([&] { return FPantalla->Encima(FPrincipal); }, 20s))
       << Vio(*FPantalla, "the main window did not come to the top");
+  EXPECT_TRUE(EsperaQue([&] { return FNotificaciones->Mostradas() == 0; }, 20s))
+      << "acted on, the notification stays";
   // A window manager also makes it the active window. A bare server gives the focus only to
   // a request newer than the last focus change, which the program cannot know.
   if (FServidor->ConGestor()) {
@@ -342,9 +344,10 @@ TEST_F(AvisoEscritorio, ANewDaysAlertIsNotifiedToo) {
 }
 
 // Left open over midnight while the user works in another window: the minute's look at the
-// day finds the new alert, and the window asks for the user's attention as the notification
-// arrives.
-TEST_F(AvisoEscritorio, ANewDaysAlertWhileTheUserIsElsewhereMarksTheWindow) {
+// day finds the new alert, the notification comes and the window asks for the user's
+// attention; the box waits for the user's coming back, so that what the user goes on typing
+// there (Return included) stays there and answers nothing unseen.
+TEST_F(AvisoEscritorio, ANewDaysAlertWhileTheUserIsElsewhereWaitsForTheUser) {
   if (!ConOpenbox) GTEST_SKIP() << "without a window manager no window shows a mark";
   ArrancaServidorX();
   ArrancaBus();
@@ -365,12 +368,22 @@ TEST_F(AvisoEscritorio, ANewDaysAlertWhileTheUserIsElsewhereMarksTheWindow) {
   EXPECT_EQ(recibidas[0].Cuerpo, "26/03/2027  Mañana");
   EXPECT_TRUE(EsperaQue([&] { return FPantalla->PideAtencion(FPrincipal); }, 5s))
       << Vio(*FPantalla, "the main window does not ask for attention");
-  Espera(TituloCaja);
+  FPantalla->Escribe("hola");
+  FPantalla->Tecla(XK_Return);
+  EXPECT_TRUE(EsperaQue([&] { return FPantalla->TeclasEn(otra) >= 5; }, 5s))
+      << Vio(*FPantalla, "keys typed in the other window went elsewhere");
+  EXPECT_TRUE(FPantalla->TieneFoco(otra));
+  EXPECT_EQ(FPantalla->Busca(TituloCaja), 0u) << "a box came over the user's work";
+
+  // Back in the window, the box is there with the focus, and the mark goes.
+  FPantalla->Clic(En(FPrincipal, QPoint(400, 450)));
+  const TVentana caja = Espera(TituloCaja);
+  EXPECT_EQ(FPantalla->TransitoriaDe(caja), FPrincipal) << "the box belongs to its window";
   FPantalla->Tecla(XK_Return);
   EsperaQueSeCierre(TituloCaja);
-  // The window manager gives the focus back to the window the user was in.
-  FPantalla->Clic(En(FPrincipal, QPoint(400, 450)));
-  Espera(TituloPrincipal);
+  EsperaPrincipal();
+  EXPECT_TRUE(EsperaQue([&] { return !FPantalla->PideAtencion(FPrincipal); }, 5s))
+      << "the window still asks for attention";
   TerminaConElBoton();
 }
 

@@ -219,7 +219,7 @@ QImage TPantallaX::Captura() const {
   return copia;
 }
 
-int TPantallaX::Pitidos() {
+void TPantallaX::AtiendeEventos() {
   XSync(FConexion, False);
   while (XPending(FConexion)) {
     XEvent evento;
@@ -227,8 +227,18 @@ int TPantallaX::Pitidos() {
     if (evento.type == FEventoXkb &&
         reinterpret_cast<XkbEvent*>(&evento)->any.xkb_type == XkbBellNotify)
       ++FPitidos;
+    if (evento.type == KeyPress) ++FTeclas[evento.xkey.window];
   }
+}
+
+int TPantallaX::Pitidos() {
+  AtiendeEventos();
   return FPitidos;
+}
+
+int TPantallaX::TeclasEn(TVentana ventana) {
+  AtiendeEventos();
+  return FTeclas[ventana];
 }
 
 std::string TPantallaX::Estado() {
@@ -328,6 +338,7 @@ TVentana TPantallaX::AbreOtraVentana(const std::string& titulo, QRect donde, boo
   pistas.flags = InputHint;
   pistas.input = True;
   XSetWMHints(FConexion, ventana, &pistas);
+  XSelectInput(FConexion, ventana, KeyPressMask);
   XMapRaised(FConexion, ventana);
   XSync(FConexion, False);
   EsperaQue([&] { return Visible(FConexion, ventana); }, 20s);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class TPantallaX {
 
   // Bell requests seen since this object was created.
   int Pitidos();
+  // Keys pressed in a window opened by AbreOtraVentana.
+  int TeclasEn(TVentana ventana);
 
   void Mueve(QPoint punto);
   void Clic(QPoint punto, unsigned boton = 1);
@@ -70,10 +73,12 @@ class TPantallaX {
 
  private:
   void Pulsa(TTecla tecla, bool abajo);
+  void AtiendeEventos();
 
   Display* FConexion;
   int FEventoXkb = 0;
   int FPitidos = 0;
+  std::map<TVentana, int> FTeclas;
 };
 
 }  // namespace ostrel::x11

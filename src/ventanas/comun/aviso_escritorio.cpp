@@ -44,6 +44,14 @@ void AvisaEnEscritorio(QWidget& ventana, const TAvisoEscritorio& aviso) {
 #endif
 }
 
+bool CajasEsperanAlUsuario() {
+#ifdef OSTREL_NOTIFICACIONES_DBUS
+  return true;
+#else
+  return false;
+#endif
+}
+
 void AlMarcarDesdeEscritorio(std::function<void(TClaseMarca)> alMarcar) {
 #ifdef OSTREL_NOTIFICACIONES_DBUS
   TNotificaciones::Instancia().SetAlMarcar(std::move(alMarcar));

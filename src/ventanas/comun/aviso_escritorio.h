@@ -27,6 +27,12 @@ TAvisoEscritorio AvisoEnLimite(const TListaAvisos& lista);
 // Call it just before the box; `ventana` is the one the notification brings forward.
 void AvisaEnEscritorio(QWidget& ventana, const TAvisoEscritorio& aviso);
 
+// Whether a new day's boxes wait for the user to come back to the window while the user is in
+// another program: on Linux a box shown then takes the keyboard from that program; Windows
+// keeps the foreground with it (the box only flashes), and its tray alert lasts while the
+// boxes are open.
+bool CajasEsperanAlUsuario();
+
 // What the notification's "Hecho" and "Mañana" do, for the window that shows the alerts.
 // Without a notification service, nothing.
 void AlMarcarDesdeEscritorio(std::function<void(TClaseMarca)> alMarcar);

@@ -129,13 +129,28 @@ void TNotificaciones::Retira() {
   FBus.call(llamada, QDBus::Block, PlazoRetiradaMs);
 }
 
+// Acted on, the notification has done its part: a server that keeps it after its action
+// (most close it themselves) is told to close it, with no wait.
+void TNotificaciones::Atendida(uint id) {
+  if (id != FId || !FBus.isConnected()) return;
+  QDBusMessage llamada = Llamada(QStringLiteral("CloseNotification"));
+  llamada << FId;
+  FId = 0;
+  FBus.asyncCall(llamada);
+}
+
 void TNotificaciones::AccionInvocada(uint id, const QString& accion) {
-  if (id != 0 && id == FMostrada && FAlMarcar &&
-      (accion == QStringLiteral("hecho") || accion == QStringLiteral("manana"))) {
+  if (id == 0 || id != FMostrada) return;
+  if (FAlMarcar && (accion == QStringLiteral("hecho") || accion == QStringLiteral("manana"))) {
+    Atendida(id);
     FAlMarcar(accion == QStringLiteral("hecho") ? TClaseMarca::Hecho : TClaseMarca::Manana);
     return;
   }
-  if (id == 0 || id != FMostrada || accion != QStringLiteral("default") || !FVentana) return;
+  if (accion != QStringLiteral("default") || !FVentana) return;
+  Atendida(id);
+  // Without the server's token the desktop may keep the window where it is (Wayland always
+  // does): the window at least shows that it asks for the user, as the desktop marks that.
+  if (FToken.isEmpty()) QApplication::alert(FVentana);
   TraeAlFrente(*FVentana, FToken);
   FToken.clear();
 }

@@ -42,6 +42,7 @@ class TNotificaciones : public QObject {
  private:
   explicit TNotificaciones(QObject* parent);
   void Envia();
+  void Atendida(uint id);
 
   struct TPendiente {
     QString Resumen;

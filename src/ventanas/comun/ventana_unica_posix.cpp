@@ -7,8 +7,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
-#include <algorithm>
+#include <string>
 
+#include "avisos/peticion_adelante.h"
 #include "fin_de_arranque.h"
 #include "ventana_unica.h"
 
@@ -16,21 +17,11 @@ namespace ostrel {
 
 namespace {
 
-// What a later launch says ("adelante", a space and its launch's token when it has one, a
-// newline), and what the first answers once its window is forward.
-constexpr char Peticion[] = "adelante";
+// What the first copy answers once its window is forward.
 constexpr char Respuesta[] = "hecho\n";
 
-// A token is the desktop's word, passed on as it came: printable ASCII without spaces, quotes
-// or backslashes (an X11 startup message would need them quoted), of a sane length. Anything
-// else is not passed on: the window still comes forward, as far as the desktop lets it.
-constexpr qsizetype LargoMaximoTestigo = 255;
-constexpr qsizetype LargoMaximoPeticion = sizeof(Peticion) + LargoMaximoTestigo + 1;
-
-bool TestigoValido(const QByteArray& testigo) {
-  if (testigo.isEmpty() || testigo.size() > LargoMaximoTestigo) return false;
-  return std::all_of(testigo.begin(), testigo.end(),
-                     [](char c) { return c > ' ' && c < 0x7f && c != '"' && c != '\\'; });
+QByteArray ABytes(const std::string& texto) {
+  return QByteArray(texto.data(), static_cast<qsizetype>(texto.size()));
 }
 
 // The first copy may still be starting: it is given this long to answer.
@@ -53,7 +44,7 @@ QString Clave(const std::filesystem::path& datos) {
 QByteArray TestigoDeArranque() {
   QByteArray testigo = qgetenv("XDG_ACTIVATION_TOKEN");
   if (testigo.isEmpty()) testigo = qgetenv("DESKTOP_STARTUP_ID");
-  return TestigoValido(testigo) ? testigo : QByteArray();
+  return TestigoValido(testigo.toStdString()) ? testigo : QByteArray();
 }
 
 TVentanaUnica::TVentanaUnica(const std::filesystem::path& datos, QObject* parent)
@@ -88,9 +79,7 @@ bool TVentanaUnica::AdelantaLaOtra(const QByteArray& testigo) {
       QThread::msleep(20);
       continue;
     }
-    QByteArray peticion = Peticion;
-    if (TestigoValido(testigo)) peticion += ' ' + testigo;
-    conexion.write(peticion + '\n');
+    conexion.write(ABytes(PeticionAdelante(testigo.toStdString())));
     conexion.flush();
     QByteArray leido;
     while (!leido.endsWith('\n') && leido.size() < 16 &&
@@ -125,19 +114,13 @@ void TVentanaUnica::Escucha() {
 void TVentanaUnica::Atiende(QLocalSocket* conexion) {
   connect(conexion, &QLocalSocket::disconnected, conexion, &QObject::deleteLater);
   connect(conexion, &QLocalSocket::readyRead, this, [this, conexion] {
-    if (!conexion->canReadLine() && conexion->bytesAvailable() < LargoMaximoPeticion) return;
-    const QByteArray linea = conexion->readLine(LargoMaximoPeticion + 1);
-    const QByteArray orden = QByteArray(Peticion);
-    if (linea.endsWith('\n') && linea.startsWith(orden)) {
-      const QByteArray resto = linea.sliced(orden.size()).chopped(1);
-      // A token that is not one is dropped; the request still holds.
-      const QByteArray testigo =
-          resto.startsWith(' ') && TestigoValido(resto.sliced(1)) ? resto.sliced(1) : QByteArray();
-      if (resto.isEmpty() || resto.startsWith(' ')) {
-        Adelanta(testigo);
-        conexion->write(Respuesta);
-        conexion->flush();
-      }
+    constexpr auto largo = static_cast<qint64>(LargoMaximoPeticion);
+    if (!conexion->canReadLine() && conexion->bytesAvailable() < largo) return;
+    const QByteArray linea = conexion->readLine(largo + 1);
+    if (const auto testigo = LeePeticionAdelante(linea.toStdString())) {
+      Adelanta(ABytes(*testigo));
+      conexion->write(Respuesta);
+      conexion->flush();
     }
     conexion->disconnectFromServer();
   });

@@ -250,17 +250,31 @@ void TfrmPrgOstrel::FormPaint() {
 }
 
 // The due alert, then the box of the missed notices (told once); the desktop's alert, one for
-// both, says them all.
-void TfrmPrgOstrel::AvisaEnLimite(bool conEnLimite) {
+// both, says them all. `puedeEsperar`: with the user in another program, the desktop's alert
+// comes now and the boxes wait for the user's coming back, so that no key typed there answers
+// them unseen.
+void TfrmPrgOstrel::AvisaEnLimite(bool conEnLimite, bool puedeEsperar) {
+  const std::uint16_t enLimite = conEnLimite ? CuentaEnLimite() : 0;
+  if (enLimite > 0 || FPerdidos.Hay()) {
+    TAvisoEscritorio aviso = enLimite > 0 ? AvisoEnLimite(FLista) : TAvisoEscritorio{};
+    AnadePerdidos(aviso, FPerdidos);
+    AvisaEnEscritorio(*this, aviso);
+    if (puedeEsperar && CajasEsperanAlUsuario() &&
+        QGuiApplication::applicationState() != Qt::ApplicationActive) {
+      FCajasEnEspera = true;
+      FEnLimiteEnEspera = enLimite > 0;
+      return;
+    }
+  }
+  MuestraCajasAlerta(enLimite > 0);
+}
+
+void TfrmPrgOstrel::MuestraCajasAlerta(bool conEnLimite) {
+  // Counted now: what the notification's "Hecho" or "Mañana" marked meanwhile is not due.
   const std::uint16_t enLimite = conEnLimite ? CuentaEnLimite() : 0;
   const TPerdidos perdidos = std::exchange(FPerdidos, {});
-  if (enLimite > 0 || perdidos.Hay()) {
-    TAvisoEscritorio aviso = enLimite > 0 ? AvisoEnLimite(FLista) : TAvisoEscritorio{};
-    AnadePerdidos(aviso, perdidos);
-    AvisaEnEscritorio(*this, aviso);
-    if (enLimite > 0) Mensaje(TextoAlertaEnLimite(enLimite));
-    MuestraPerdidos(*this, perdidos);
-  }
+  if (enLimite > 0) Mensaje(TextoAlertaEnLimite(enLimite));
+  MuestraPerdidos(*this, perdidos);
   // Only now has the user seen it all.
   if (const std::string porque = FLista.JuicioVisto(); !porque.empty()) Mensaje(porque);
 }
@@ -277,10 +291,17 @@ bool TfrmPrgOstrel::eventFilter(QObject* objeto, QEvent* evento) {
 // look does it), nor before the start-up's own alert had its turn.
 void TfrmPrgOstrel::CompruebaNuevoDia() {
   if (!FAlertaPedida || !isVisible() || QApplication::activeModalWidget()) return;
+  // An alert whose boxes wait is judged again only once the user has seen them: its day is
+  // the last one seen, and a later day tells what came after it.
+  if (FCajasEnEspera) {
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+    FCajasEnEspera = false;
+    MuestraCajasAlerta(std::exchange(FEnLimiteEnEspera, false));
+  }
   if (FLista.Hoy() == FLista.JuzgadaEl()) return;
   const TNuevoDia nuevoDia = FLista.Rejuzga();
   FPerdidos = nuevoDia.Perdidos;
-  AvisaEnLimite(nuevoDia.NuevosEnLimite > 0);
+  AvisaEnLimite(nuevoDia.NuevosEnLimite > 0, true);
 }
 
 void TfrmPrgOstrel::btnInsertarClick() {

@@ -79,7 +79,8 @@ class TfrmPrgOstrel : public QWidget {
   void CreaControles();
   void FormCreate(const std::filesystem::path& ficheroDatos);
   void FormPaint();
-  void AvisaEnLimite(bool conEnLimite = true);
+  void AvisaEnLimite(bool conEnLimite = true, bool puedeEsperar = false);
+  void MuestraCajasAlerta(bool conEnLimite);
   void CompruebaNuevoDia();
   bool PreguntaGuardar();
   bool Guarda();
@@ -89,10 +90,12 @@ class TfrmPrgOstrel : public QWidget {
   void MarcaAlerta(TClaseMarca clase);
 
   TListaAvisos FLista;
-  bool FAlertaPedida = false;     // the due alert belongs to the first paint only
-  TPerdidos FPerdidos;            // missed since the list was last judged: told once, after it
-  bool FTerminando = false;       // "Terminar" closes without asking
-  bool FSesionTerminada = false;  // the session or the system ends the program: no questions
+  bool FAlertaPedida = false;      // the due alert belongs to the first paint only
+  TPerdidos FPerdidos;             // missed since the list was last judged: told once, after it
+  bool FCajasEnEspera = false;     // a new day's boxes wait for the user's coming back
+  bool FEnLimiteEnEspera = false;  // and the due box is one of them
+  bool FTerminando = false;        // "Terminar" closes without asking
+  bool FSesionTerminada = false;   // the session or the system ends the program: no questions
 };
 
 }  // namespace ostrel
