@@ -116,14 +116,16 @@ teclea() {
 }
 
 # ostrel FOLDER LOG [VARIABLE=VALUE...]: a copy of the program in FOLDER, on the fixed day, in
-# the background; its pid in $ultimo.
+# the background; its pid in $ultimo. A sanitizer build gets the test's options, less the leak
+# check: a plugin Qt's Wayland platform unloads before the end leaves 128 bytes LeakSanitizer
+# can no longer name; the program's own leaks are looked for in the X11 lane, on the same code.
 ostrel() {
   local carpeta=$1 registro=$2
   shift 2
   env -i PATH=/usr/bin:/bin HOME="$CARPETA/casa" XDG_RUNTIME_DIR="$CARPETA/runtime" \
     WAYLAND_DISPLAY="$pantalla" WAYLAND_DEBUG=1 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
     PULSE_SERVER=unix:/nonexistent LD_PRELOAD="$faketime" FAKETIME="@2027-03-20 10:00:00" \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
+    FAKETIME_DONT_FAKE_MONOTONIC=1 ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"} \
     ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} "$@" "$carpeta/Ostrel" >"$CARPETA/$registro" 2>&1 &
   ultimo=$!
   hijos+=($ultimo)
