@@ -35,18 +35,21 @@ class TVentanaUnica : public QObject {
 
   // True when another copy of this user has this list open here and has brought its window
   // forward, with this launch's `testigo` (TestigoDeArranque()): this copy has nothing more to
-  // do. False when this copy is the first (it then listens for later ones), and when no other
-  // copy answered in time: it opens as before.
+  // do. False when this copy is the first (it holds the lock; Escucha then answers later ones),
+  // and when no other copy answered in time: it opens as before.
   bool AdelantaLaOtra(const QByteArray& testigo = {});
 
   // The window that a later launch brings forward.
   void PonVentana(QWidget* ventana);
 
+  // The first copy starts answering later launches (on Linux, listens at its socket): once its
+  // window is on the screen, since a later launch waits for it meanwhile.
+  void Escucha();
+
   // The socket's and the lock's names, or the mutex's ("" without a runtime folder).
   const QString& Enchufe() const { return FEnchufe; }
 
  private:
-  void Escucha();
   void Atiende(QLocalSocket* conexion);
   void Adelanta(const QByteArray& testigo);
 

@@ -74,10 +74,7 @@ TVentanaUnica::~TVentanaUnica() {
 
 bool TVentanaUnica::AdelantaLaOtra(const QByteArray& testigo) {
   if (!FCerrojo) return false;
-  if (FCerrojo->tryLock(0)) {
-    Escucha();
-    return false;
-  }
+  if (FCerrojo->tryLock(0)) return false;
   if (FCerrojo->error() != QLockFile::LockFailedError) return false;
   const QDeadlineTimer plazo(PlazoRespuestaMs);
   while (!plazo.hasExpired()) {
@@ -111,6 +108,7 @@ void TVentanaUnica::PonVentana(QWidget* ventana) {
 }
 
 void TVentanaUnica::Escucha() {
+  if (!FCerrojo || !FCerrojo->isLocked() || FServidor) return;
   const QString nombre = FEnchufe + QStringLiteral(".socket");
   // A socket left by a copy that died: the lock, now ours, says nobody listens there.
   QLocalServer::removeServer(nombre);
