@@ -88,9 +88,9 @@ class TSonidos {
       FCanberra->Cambia(FContexto, CA_PROP_APPLICATION_NAME, "Ostrel", CA_PROP_APPLICATION_ID,
                         FId.constData(), nullptr);
     }
-    const int resultado =
-        FCanberra->Suena(FContexto, 0, CA_PROP_EVENT_ID, SonidoAlerta, CA_PROP_EVENT_DESCRIPTION,
-                         "Avisos en el límite", CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
+    const int resultado = FCanberra->Suena(FContexto, 0, CA_PROP_EVENT_ID, SonidoAlerta,
+                                           CA_PROP_EVENT_DESCRIPTION, "Avisos en el límite",
+                                           CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
     if (resultado == CA_SUCCESS) return true;
     FCanberra->Destruye(FContexto);
     FContexto = nullptr;

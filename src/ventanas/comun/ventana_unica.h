@@ -1,8 +1,9 @@
 #pragma once
 // One window per user and data file on a machine: a second launch brings the running window
 // forward and ends. On Linux the copies meet at a local socket in the user's runtime folder,
-// named after the data file; a lock file beside it says which copy is the first, and a copy
-// that died leaves a lock and a socket that the next one takes over. On Windows a named mutex
+// named after the data file; a lock on a file beside it says which copy is the first (the
+// system lets it go with the process, however it ends), and a copy that died leaves a socket
+// that the next one takes over. On Windows a named mutex
 // of the user's session says which is the first, and a small named mapping beside it holds its
 // window, which the later launch (the one the user just started, so allowed to) brings to the
 // foreground itself; both go with the process.
@@ -12,11 +13,9 @@
 #include <QPointer>
 #include <QString>
 #include <filesystem>
-#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 class QWidget;
 
 namespace ostrel {
@@ -58,7 +57,8 @@ class TVentanaUnica : public QObject {
   void* FMapa = nullptr;   // HANDLE
 #endif
   QString FEnchufe;
-  std::unique_ptr<QLockFile> FCerrojo;
+  int FCerrojo = -1;      // POSIX: the lock file, open
+  bool FPrimera = false;  // this copy holds its lock
   QLocalServer* FServidor = nullptr;
   QPointer<QWidget> FVentana;
   bool FPendiente = false;  // asked before the window existed

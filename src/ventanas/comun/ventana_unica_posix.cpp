@@ -1,13 +1,18 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
 
 #include "fin_de_arranque.h"
 #include "ventana_unica.h"
@@ -63,19 +68,24 @@ TVentanaUnica::TVentanaUnica(const std::filesystem::path& datos, QObject* parent
   const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (carpeta.isEmpty()) return;
   FEnchufe = carpeta + QStringLiteral("/ostrel-") + Clave(datos);
-  FCerrojo = std::make_unique<QLockFile>(FEnchufe + QStringLiteral(".lock"));
-  // Stale only when its process is gone, never because it is old.
-  FCerrojo->setStaleLockTime(0);
+  // The file stays; the lock on it goes with the process. Nothing is written in it: a lock
+  // that had to say who holds it would have to be judged stale, and synced to disk.
+  FCerrojo = ::open(QFile::encodeName(FEnchufe + QStringLiteral(".lock")).constData(),
+                    O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
 TVentanaUnica::~TVentanaUnica() {
   if (FServidor) FServidor->close();
+  if (FCerrojo >= 0) ::close(FCerrojo);
 }
 
 bool TVentanaUnica::AdelantaLaOtra(const QByteArray& testigo) {
-  if (!FCerrojo) return false;
-  if (FCerrojo->tryLock(0)) return false;
-  if (FCerrojo->error() != QLockFile::LockFailedError) return false;
+  if (FCerrojo < 0) return false;
+  if (::flock(FCerrojo, LOCK_EX | LOCK_NB) == 0) {
+    FPrimera = true;
+    return false;
+  }
+  if (errno != EWOULDBLOCK) return false;
   const QDeadlineTimer plazo(PlazoRespuestaMs);
   while (!plazo.hasExpired()) {
     QLocalSocket conexion;
@@ -108,7 +118,7 @@ void TVentanaUnica::PonVentana(QWidget* ventana) {
 }
 
 void TVentanaUnica::Escucha() {
-  if (!FCerrojo || !FCerrojo->isLocked() || FServidor) return;
+  if (!FPrimera || FServidor) return;
   const QString nombre = FEnchufe + QStringLiteral(".socket");
   // A socket left by a copy that died: the lock, now ours, says nobody listens there.
   QLocalServer::removeServer(nombre);

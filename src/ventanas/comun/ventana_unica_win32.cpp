@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QLockFile>  // the Linux side's member, destroyed here too
 #include <QThread>
 #include <QWidget>
 #include <cstdint>
