@@ -27,9 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # fonts-wine installs outside fontconfig's folders (the program loads it from there).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-wine")
 # The due alert's sound comes from the freedesktop sound theme, played through the sound
-# server's backend of libcanberra; without them the alert rings the X bell.
+# server's backend of libcanberra, which the first alert loads (so no library names it);
+# without them the alert rings the X bell.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "qt6-translations-l10n, fonts-dejavu-core, sound-theme-freedesktop, libcanberra-pulse")
+    "qt6-translations-l10n, fonts-dejavu-core, sound-theme-freedesktop, libcanberra0, libcanberra-pulse")
 # The login entry in /etc is the administrator's to change; dpkg keeps their changes.
 file(WRITE ${PROJECT_BINARY_DIR}/paquete/conffiles "/etc/xdg/autostart/${OSTREL_ID}.desktop\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/paquete/conffiles)

@@ -1,6 +1,7 @@
 #pragma once
 // One window per user and data file on a machine: a second launch brings the running window
-// forward and ends. On Linux the copies meet at a local socket in the user's runtime folder,
+// forward and ends. On Linux the copies meet at a local socket in the user's runtime folder
+// (the system's own sockets: Qt's network module would be loaded at every start for it),
 // named after the data file; a lock on a file beside it says which copy is the first (the
 // system lets it go with the process, however it ends), and a copy that died leaves a socket
 // that the next one takes over. On Windows a named mutex
@@ -14,8 +15,7 @@
 #include <QString>
 #include <filesystem>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 class QWidget;
 
 namespace ostrel {
@@ -49,7 +49,7 @@ class TVentanaUnica : public QObject {
   const QString& Enchufe() const { return FEnchufe; }
 
  private:
-  void Atiende(QLocalSocket* conexion);
+  void Atiende(int conexion);
   void Adelanta(const QByteArray& testigo);
 
 #ifdef _WIN32
@@ -57,9 +57,9 @@ class TVentanaUnica : public QObject {
   void* FMapa = nullptr;   // HANDLE
 #endif
   QString FEnchufe;
-  int FCerrojo = -1;      // POSIX: the lock file, open
-  bool FPrimera = false;  // this copy holds its lock
-  QLocalServer* FServidor = nullptr;
+  int FCerrojo = -1;                     // POSIX: the lock file, open
+  bool FPrimera = false;                 // this copy holds its lock
+  QSocketNotifier* FServidor = nullptr;  // POSIX: the listening socket's
   QPointer<QWidget> FVentana;
   bool FPendiente = false;  // asked before the window existed
   QByteArray FTestigoPendiente;

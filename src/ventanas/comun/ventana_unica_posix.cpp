@@ -1,18 +1,24 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "fin_de_arranque.h"
 #include "ventana_unica.h"
@@ -53,6 +59,42 @@ QString Clave(const std::filesystem::path& datos) {
   return QString::fromLatin1(suma.toHex().left(20));
 }
 
+// The socket's address; false when its path does not fit in one.
+bool Direccion(const QString& enchufe, sockaddr_un& direccion) {
+  const QByteArray ruta = QFile::encodeName(enchufe + QStringLiteral(".socket"));
+  direccion = {};
+  direccion.sun_family = AF_UNIX;
+  if (ruta.size() >= static_cast<qsizetype>(sizeof direccion.sun_path)) return false;
+  std::memcpy(direccion.sun_path, ruta.constData(), static_cast<std::size_t>(ruta.size()));
+  return true;
+}
+
+// Asks the first copy once with `peticion`: its answer, or nothing when nobody listens there
+// (yet).
+std::optional<std::string> Pregunta(const sockaddr_un& direccion, const QByteArray& peticion,
+                                    const QDeadlineTimer& plazo) {
+  const int conexion = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (conexion < 0) return std::nullopt;
+  if (::connect(conexion, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion) != 0) {
+    ::close(conexion);
+    return std::nullopt;
+  }
+  std::string leido;
+  if (::send(conexion, peticion.constData(), static_cast<std::size_t>(peticion.size()),
+             MSG_NOSIGNAL) == static_cast<ssize_t>(peticion.size())) {
+    pollfd espera{conexion, POLLIN, 0};
+    char trozo[16];
+    while (leido.size() < 16 && (leido.empty() || leido.back() != '\n') &&
+           ::poll(&espera, 1, static_cast<int>(plazo.remainingTime())) > 0) {
+      const ssize_t leidos = ::recv(conexion, trozo, sizeof trozo - leido.size(), 0);
+      if (leidos <= 0) break;
+      leido.append(trozo, static_cast<std::size_t>(leidos));
+    }
+  }
+  ::close(conexion);
+  return leido;
+}
+
 }  // namespace
 
 QByteArray TestigoDeArranque() {
@@ -75,7 +117,11 @@ TVentanaUnica::TVentanaUnica(const std::filesystem::path& datos, QObject* parent
 }
 
 TVentanaUnica::~TVentanaUnica() {
-  if (FServidor) FServidor->close();
+  if (FServidor) {
+    const auto escucha = static_cast<int>(FServidor->socket());
+    delete FServidor;
+    ::close(escucha);
+  }
   if (FCerrojo >= 0) ::close(FCerrojo);
 }
 
@@ -86,24 +132,17 @@ bool TVentanaUnica::AdelantaLaOtra(const QByteArray& testigo) {
     return false;
   }
   if (errno != EWOULDBLOCK) return false;
+  sockaddr_un direccion{};
+  if (!Direccion(FEnchufe, direccion)) return false;
+  QByteArray peticion = Peticion;
+  if (TestigoValido(testigo)) peticion += ' ' + testigo;
+  peticion += '\n';
   const QDeadlineTimer plazo(PlazoRespuestaMs);
   while (!plazo.hasExpired()) {
-    QLocalSocket conexion;
-    conexion.connectToServer(FEnchufe + QStringLiteral(".socket"));
-    if (!conexion.waitForConnected(static_cast<int>(plazo.remainingTime()))) {
-      // Not listening yet, or the holder is ending: look again shortly.
-      QThread::msleep(20);
-      continue;
-    }
-    QByteArray peticion = Peticion;
-    if (TestigoValido(testigo)) peticion += ' ' + testigo;
-    conexion.write(peticion + '\n');
-    conexion.flush();
-    QByteArray leido;
-    while (!leido.endsWith('\n') && leido.size() < 16 &&
-           conexion.waitForReadyRead(static_cast<int>(plazo.remainingTime())))
-      leido += conexion.read(16 - leido.size());
-    return leido == Respuesta;
+    if (const std::optional<std::string> respuesta = Pregunta(direccion, peticion, plazo))
+      return *respuesta == Respuesta;
+    // Not listening yet, or the holder is ending: look again shortly.
+    QThread::msleep(20);
   }
   return false;
 }
@@ -119,22 +158,40 @@ void TVentanaUnica::PonVentana(QWidget* ventana) {
 
 void TVentanaUnica::Escucha() {
   if (!FPrimera || FServidor) return;
-  const QString nombre = FEnchufe + QStringLiteral(".socket");
-  // A socket left by a copy that died: the lock, now ours, says nobody listens there.
-  QLocalServer::removeServer(nombre);
-  FServidor = new QLocalServer(this);
-  FServidor->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!FServidor->listen(nombre)) return;
-  connect(FServidor, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* conexion = FServidor->nextPendingConnection()) Atiende(conexion);
+  sockaddr_un direccion{};
+  if (!Direccion(FEnchufe, direccion)) return;
+  // A socket left by a copy that died: the lock, now ours, says nobody listens there. The
+  // runtime folder is its owner's only, so the socket is too.
+  ::unlink(direccion.sun_path);
+  const int escucha = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (escucha < 0) return;
+  if (::bind(escucha, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion) != 0 ||
+      ::listen(escucha, 8) != 0) {
+    ::close(escucha);
+    return;
+  }
+  FServidor = new QSocketNotifier(escucha, QSocketNotifier::Read, this);
+  connect(FServidor, &QSocketNotifier::activated, this, [this, escucha] {
+    for (int conexion;
+         (conexion = ::accept4(escucha, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;)
+      Atiende(conexion);
   });
 }
 
-void TVentanaUnica::Atiende(QLocalSocket* conexion) {
-  connect(conexion, &QLocalSocket::disconnected, conexion, &QObject::deleteLater);
-  connect(conexion, &QLocalSocket::readyRead, this, [this, conexion] {
-    if (!conexion->canReadLine() && conexion->bytesAvailable() < LargoMaximoPeticion) return;
-    const QByteArray linea = conexion->readLine(LargoMaximoPeticion + 1);
+// One later launch: its line read as it comes, LargoMaximoPeticion bytes at most, answered
+// once it is whole, then closed.
+void TVentanaUnica::Atiende(int conexion) {
+  auto* lectura = new QSocketNotifier(conexion, QSocketNotifier::Read, this);
+  auto leido = std::make_shared<QByteArray>();
+  connect(lectura, &QSocketNotifier::activated, this, [this, lectura, conexion, leido] {
+    char trozo[LargoMaximoPeticion];
+    const ssize_t leidos =
+        ::recv(conexion, trozo, static_cast<std::size_t>(LargoMaximoPeticion - leido->size()), 0);
+    if (leidos < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (leidos > 0) leido->append(trozo, static_cast<qsizetype>(leidos));
+    const qsizetype fin = leido->indexOf('\n');
+    if (leidos > 0 && fin < 0 && leido->size() < LargoMaximoPeticion) return;
+    const QByteArray linea = leido->left(fin + 1);  // none without its newline
     const QByteArray orden = QByteArray(Peticion);
     if (linea.endsWith('\n') && linea.startsWith(orden)) {
       const QByteArray resto = linea.sliced(orden.size()).chopped(1);
@@ -143,11 +200,12 @@ void TVentanaUnica::Atiende(QLocalSocket* conexion) {
           resto.startsWith(' ') && TestigoValido(resto.sliced(1)) ? resto.sliced(1) : QByteArray();
       if (resto.isEmpty() || resto.startsWith(' ')) {
         Adelanta(testigo);
-        conexion->write(Respuesta);
-        conexion->flush();
+        ::send(conexion, Respuesta, sizeof Respuesta - 1, MSG_NOSIGNAL);
       }
     }
-    conexion->disconnectFromServer();
+    lectura->setEnabled(false);
+    lectura->deleteLater();
+    ::close(conexion);
   });
 }
 
