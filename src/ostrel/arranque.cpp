@@ -49,6 +49,9 @@ TArranque::TAntesDeQt::TAntesDeQt() {
 
 TArranque::TArranque(int& argc, char** argv) : FAplicacion(argc, argv) {
   PreparaAplicacion(FAplicacion);
+  // The notification service is asked what it can do before the window exists: the session
+  // bus it answers on is the one Qt's accessibility joins at the start anyway.
+  PreparaAvisosEscritorio();
   // Settled before any window exists: the per-user folder, which data file, and today from
   // the local clock.
   FijaCarpetaUsuario(CarpetaDatosUsuario());
@@ -72,8 +75,6 @@ TArranque::TArranque(int& argc, char** argv) : FAplicacion(argc, argv) {
 TArranque::~TArranque() = default;
 
 void TArranque::TrasElPrimerFotograma() {
-  // Asked now, so the due alert that the paint queued finds the request under way.
-  PreparaAvisosEscritorio();
 #ifdef OSTREL_VENTANA_UNICA
   FVentanaUnica->Escucha();
 #endif

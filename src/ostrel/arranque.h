@@ -1,8 +1,8 @@
 #pragma once
 // The program's whole start: fonts, scale, the application, the data file, the one-window
 // check, the main window built with every row; and, once that window's first frame is on the
-// screen, what the frame did not need (the desktop's notification service, the socket later
-// launches meet this copy at). The program's entry and the start-up benchmark both go
+// screen, what the frame did not need (the socket later launches meet this copy at). The
+// program's entry and the start-up benchmark both go
 // through it, so that a figure always measures every step.
 
 #include <QApplication>
