@@ -42,9 +42,7 @@ TArranque::TAntesDeQt::TAntesDeQt() {
   // Before Qt reads any font: the windows' font and its fallback, if they are at hand.
   PreparaFuentesPropias();
   PreparaEscala();
-#ifdef OSTREL_VENTANA_UNICA
   Testigo = TestigoDeArranque();
-#endif
 }
 
 TArranque::TArranque(int& argc, char** argv) : FAplicacion(argc, argv) {
@@ -56,16 +54,12 @@ TArranque::TArranque(int& argc, char** argv) : FAplicacion(argc, argv) {
   // the local clock.
   FijaCarpetaUsuario(CarpetaDatosUsuario());
   const std::filesystem::path ficheroDatos = RutaDatos(RutaDelPrograma());
-#ifdef OSTREL_VENTANA_UNICA
   // Launched again while this user's copy has the list open here: that window comes forward.
   FVentanaUnica = std::make_unique<TVentanaUnica>(ficheroDatos);
   if (FVentanaUnica->AdelantaLaOtra(FAntesDeQt.Testigo)) return;
-#endif
   // Creating the window loads the data file and builds every row before anything is shown.
   FVentana = std::make_unique<TfrmPrgOstrel>(ficheroDatos, RelojLocal());
-#ifdef OSTREL_VENTANA_UNICA
   FVentanaUnica->PonVentana(FVentana.get());
-#endif
   FVentana->AtiendeFinDeSesion();
   // Installed first, so that whatever watches the paint after it (the benchmark's end) sees
   // the same frame before this runs.
@@ -74,11 +68,7 @@ TArranque::TArranque(int& argc, char** argv) : FAplicacion(argc, argv) {
 
 TArranque::~TArranque() = default;
 
-void TArranque::TrasElPrimerFotograma() {
-#ifdef OSTREL_VENTANA_UNICA
-  FVentanaUnica->Escucha();
-#endif
-}
+void TArranque::TrasElPrimerFotograma() { FVentanaUnica->Escucha(); }
 
 int TArranque::Ejecuta() {
   if (!FVentana) return 0;

@@ -8,10 +8,8 @@
 #include <QApplication>
 #include <memory>
 
-#include "ventanas/principal/frm_prg_ostrel.h"
-#ifdef OSTREL_VENTANA_UNICA
 #include "ventanas/comun/ventana_unica.h"
-#endif
+#include "ventanas/principal/frm_prg_ostrel.h"
 
 namespace ostrel {
 
@@ -34,17 +32,13 @@ class TArranque {
   // platform takes the startup id from the environment).
   struct TAntesDeQt {
     TAntesDeQt();
-#ifdef OSTREL_VENTANA_UNICA
     QByteArray Testigo;
-#endif
   };
   void TrasElPrimerFotograma();
 
   TAntesDeQt FAntesDeQt;
   QApplication FAplicacion;
-#ifdef OSTREL_VENTANA_UNICA
   std::unique_ptr<TVentanaUnica> FVentanaUnica;
-#endif
   std::unique_ptr<TfrmPrgOstrel> FVentana;
 };
 
