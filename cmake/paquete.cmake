@@ -27,9 +27,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # fonts-wine installs outside fontconfig's folders (the program loads it from there).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-wine")
 # The due alert's sound comes from the freedesktop sound theme, played through the sound
-# server's backend of libcanberra; without them the alert rings the X bell.
+# server's backend of libcanberra, which the first alert loads (so no library names it);
+# without them the alert rings the X bell.
+# The calendar import loads libical when it reads a calendar (so no library names it either);
+# without it the import says it is not there.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "qt6-translations-l10n, fonts-dejavu-core, sound-theme-freedesktop, libcanberra-pulse")
+    "qt6-translations-l10n, fonts-dejavu-core, sound-theme-freedesktop, libcanberra0, libcanberra-pulse, libical3")
 # The login entry in /etc is the administrator's to change; dpkg keeps their changes.
 file(WRITE ${PROJECT_BINARY_DIR}/paquete/conffiles "/etc/xdg/autostart/${OSTREL_ID}.desktop\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/paquete/conffiles)

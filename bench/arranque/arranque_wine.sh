@@ -3,7 +3,8 @@
 # notices against a bare Qt window, both the Windows build, on Wine's own display driver under a
 # private Xvfb, in one fresh prefix whose server stays up (a session already running, as on a
 # user's machine). Times are taken here, when the program's "first frame" line arrives.
-# Usage: arranque_wine.sh WINE QT_BIN_FOLDER arranque_ostrel.exe arranque_vacio.exe [RUNS]
+# Usage: arranque_wine.sh WINE QT_BIN_FOLDER arranque_ostrel.exe arranque_vacio.exe [RUNS [FACE...]]
+# The FACEs (the windows' font files) go beside Ostrel, as in the deploy folder.
 . "$(dirname "$0")/../../tests/windows/wine_aparte.sh" "$1"
 qt_bin=$2
 ostrel=$3
@@ -14,6 +15,7 @@ pantalla_nueva
 export WINEPATH=$qt_bin
 mkdir "$CARPETA/bench"
 cp "$ostrel" "$vacio" "$CARPETA/bench/"
+if (($# > 5)); then cp "${@:6}" "$CARPETA/bench/"; fi
 ostrel=$CARPETA/bench/$(basename "$ostrel")
 vacio=$CARPETA/bench/$(basename "$vacio")
 # Stripped, as the deployed Ostrel.exe is: the build's debug sections are mapped with the image

@@ -1,7 +1,10 @@
 // Start-up benchmark: from process start to the first painted frame of the main window with
 // 150 notices, against the least Qt program that shows the same texts in a QTableWidget and a
-// bare Qt window; and the peak memory of each. The three run interleaved, run after run.
+// bare Qt window; and the peak memory of each. Beside them the login check (ostrel-lista
+// --si-hay-avisos on the same file), start to end, against /bin/true. All run interleaved,
+// run after run.
 // Usage: medir_arranque [--x11] <runs> <arranque_ostrel> <arranque_tabla> <arranque_vacio>
+//        <ostrel-lista>
 // --x11 starts a private Xvfb (with -noreset, so no run waits for the server to reset after the
 // previous client) and measures on the xcb platform; otherwise Qt's platform is taken from
 // QT_QPA_PLATFORM (offscreen when unset).
@@ -80,17 +83,22 @@ struct TMedida {
   long PicoKiB;
 };
 
-TMedida Ejecuta(const std::string& programa) {
+// Until the first frame the program prints (`orden` alone), or until its end (`hastaElFin`,
+// whose exit status may be 0 or 1, as the login check answers).
+TMedida Ejecuta(const std::vector<std::string>& orden, bool hastaElFin = false) {
+  const std::string& programa = orden.front();
   int tubo[2];
   if (pipe(tubo) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t acciones;
   posix_spawn_file_actions_init(&acciones);
   posix_spawn_file_actions_adddup2(&acciones, tubo[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&acciones, tubo[0]);
-  char* argumentos[] = {const_cast<char*>(programa.c_str()), nullptr};
+  std::vector<char*> argumentos;
+  for (const std::string& parte : orden) argumentos.push_back(const_cast<char*>(parte.c_str()));
+  argumentos.push_back(nullptr);
   pid_t hijo = 0;
   const long long inicio = AhoraNs();
-  if (posix_spawn(&hijo, programa.c_str(), &acciones, nullptr, argumentos, environ) != 0)
+  if (posix_spawn(&hijo, programa.c_str(), &acciones, nullptr, argumentos.data(), environ) != 0)
     throw std::runtime_error("cannot start " + programa);
   posix_spawn_file_actions_destroy(&acciones);
   close(tubo[1]);
@@ -101,7 +109,14 @@ TMedida Ejecuta(const std::string& programa) {
   close(tubo[0]);
   int estado = 0;
   rusage uso{};
-  if (wait4(hijo, &estado, 0, &uso) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+  if (wait4(hijo, &estado, 0, &uso) != hijo || !WIFEXITED(estado))
+    throw std::runtime_error(programa + " did not end by itself");
+  const long long fin = AhoraNs();
+  if (hastaElFin) {
+    if (WEXITSTATUS(estado) > 1) throw std::runtime_error(programa + " failed");
+    return {static_cast<double>(fin - inicio) / 1e6, uso.ru_maxrss};
+  }
+  if (WEXITSTATUS(estado) != 0)
     throw std::runtime_error(programa + " did not reach its first frame");
   const long long fotograma = std::stoll(salida);
   return {static_cast<double>(fotograma - inicio) / 1e6, uso.ru_maxrss};
@@ -195,7 +210,8 @@ T Mediana(const std::vector<T>& v) {
 
 struct TSerie {
   const char* Nombre;
-  std::string Programa;
+  std::vector<std::string> Orden;
+  bool HastaElFin = false;
   std::vector<double> Ms;
   std::vector<long> KiB;
 };
@@ -206,16 +222,20 @@ int main(int argc, char** argv) {
   std::vector<std::string> argumentos(argv + 1, argv + argc);
   const bool x11 = !argumentos.empty() && argumentos.front() == "--x11";
   if (x11) argumentos.erase(argumentos.begin());
-  if (argumentos.size() != 4) {
+  if (argumentos.size() != 5) {
     std::fprintf(stderr,
                  "usage: medir_arranque [--x11] <runs> <arranque_ostrel> <arranque_tabla> "
-                 "<arranque_vacio>\n");
+                 "<arranque_vacio> <ostrel-lista>\n");
     return 2;
   }
   const int veces = std::max(1, std::atoi(argumentos[0].c_str()));
-  std::vector<TSerie> series = {{"Ostrel, 150 notices", argumentos[1], {}, {}},
-                                {"plain QTableWidget, 150", argumentos[2], {}, {}},
-                                {"bare Qt window", argumentos[3], {}, {}}};
+  const std::string datos = ostrel::RutaJuntoAlPrograma(argumentos[1]).string();
+  std::vector<TSerie> series = {
+      {"Ostrel, 150 notices", {argumentos[1]}, false, {}, {}},
+      {"plain QTableWidget, 150", {argumentos[2]}, false, {}, {}},
+      {"bare Qt window", {argumentos[3]}, false, {}, {}},
+      {"login check, 150 notices", {argumentos[4], "--si-hay-avisos", datos}, true, {}, {}},
+      {"/bin/true", {"/bin/true"}, true, {}, {}}};
   try {
     TCarpetaUsuario carpeta;
     std::unique_ptr<TServidorX> servidor;
@@ -226,23 +246,25 @@ int main(int argc, char** argv) {
     } else {
       setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
-    EscribeAvisos(series[0].Programa);
-    EscribeAvisos(series[1].Programa);
+    EscribeAvisos(series[0].Orden.front());
+    EscribeAvisos(series[1].Orden.front());
     for (int i = 0; i < 2; ++i)  // warm the caches, and let each program write its own
-      for (const TSerie& serie : series) Ejecuta(serie.Programa);
+      for (const TSerie& serie : series) Ejecuta(serie.Orden, serie.HastaElFin);
     for (int i = 0; i < veces; ++i) {
       for (TSerie& serie : series) {
-        const TMedida medida = Ejecuta(serie.Programa);
+        const TMedida medida = Ejecuta(serie.Orden, serie.HastaElFin);
         serie.Ms.push_back(medida.Ms), serie.KiB.push_back(medida.PicoKiB);
       }
     }
     std::printf("platform %s, %d interleaved runs each, medians\n", std::getenv("QT_QPA_PLATFORM"),
                 veces);
     std::printf("%-26s %11s %16s %12s\n", "", "first frame", "quartiles", "peak memory");
-    for (const TSerie& serie : series)
+    for (const TSerie& serie : series) {
+      if (&serie == &series[3]) std::printf("%-26s %11s\n", "", "start to end");
       std::printf("%-26s %8.1f ms %7.1f-%5.1f ms %8.1f MiB\n", serie.Nombre, Mediana(serie.Ms),
                   Cuantil(serie.Ms, 0.25), Cuantil(serie.Ms, 0.75),
                   static_cast<double>(Mediana(serie.KiB)) / 1024.0);
+    }
     const double tO = Mediana(series[0].Ms), tT = Mediana(series[1].Ms), tV = Mediana(series[2].Ms);
     const double mO = static_cast<double>(Mediana(series[0].KiB)) / 1024.0,
                  mT = static_cast<double>(Mediana(series[1].KiB)) / 1024.0;
@@ -257,6 +279,11 @@ int main(int argc, char** argv) {
     std::printf("%-26s %9.2f x %14.2f x\n", "Ostrel / bare window", tO / tV, Mediana(rV));
     std::printf("%-26s %9.2f x %14.2f x\n", "Ostrel / plain table", tO / tT, Mediana(rT));
     std::printf("%-26s %+9.1f MiB\n", "memory, Ostrel - table", mO - mT);
+    const double tL = Mediana(series[3].Ms), tN = Mediana(series[4].Ms);
+    std::printf("%-26s %9.2f x\n", "login check / /bin/true", tL / tN);
+    std::printf("%-26s %9.2f x\n", "login check / Ostrel", tL / tO);
+    std::printf("%-26s %+9.1f MiB\n", "memory, check - true",
+                static_cast<double>(Mediana(series[3].KiB) - Mediana(series[4].KiB)) / 1024.0);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "medir_arranque: %s\n", error.what());
     return 1;

@@ -8,7 +8,6 @@
 #include <QToolTip>
 #include <QTranslator>
 
-#include "aviso_escritorio.h"
 #include "avisos/textos.h"
 #include "avisos/version.h"
 #include "icono/ostrel.xpm"
@@ -28,7 +27,6 @@ void PreparaAplicacion(QApplication& aplicacion) {
   // The context menu and the tooltips in the windows' face too, not the desktop's.
   QApplication::setFont(FuenteVentanas(), "QMenu");
   QToolTip::setFont(FuenteVentanas());
-  PreparaAvisosEscritorio();
   auto* traductor = new QTranslator(&aplicacion);
   if (traductor->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

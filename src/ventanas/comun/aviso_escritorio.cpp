@@ -31,10 +31,7 @@ void AvisaEnEscritorio(QWidget& ventana, const TAvisoEscritorio& aviso) {
   QApplication::alert(&ventana);
 #ifdef OSTREL_NOTIFICACIONES_DBUS
   // One sound: the service's own when it plays one, else ours (and the service is told not to).
-  TNotificaciones& notificaciones = TNotificaciones::Instancia();
-  const bool suenaElServicio = notificaciones.SuenaElServicio();
-  if (!suenaElServicio) PitidoAlerta();
-  notificaciones.Muestra(ventana, aviso.Resumen, aviso.Lineas, suenaElServicio);
+  TNotificaciones::Instancia().Muestra(ventana, aviso.Resumen, aviso.Lineas);
 #else
   (void)aviso;
   PitidoAlerta();

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QTimer>
 #include <QWidget>
 
 #include "avisos/textos.h"
@@ -17,6 +18,9 @@ const QString Ruta = QStringLiteral("/org/freedesktop/Notifications");
 const QString Interfaz = QStringLiteral("org.freedesktop.Notifications");
 constexpr uchar UrgenciaCritica = 2;  // stays until the user closes it
 constexpr int PlazoRetiradaMs = 500;
+// The bus is joined once the window is on the screen, so the first alert can come before the
+// service says whether it plays sounds; a service that answers within this long plays it.
+constexpr int PlazoCapacidadesMs = 1000;
 
 QDBusMessage Llamada(const QString& metodo) {
   return QDBusMessage::createMethodCall(Servicio, Ruta, Interfaz, metodo);
@@ -72,16 +76,26 @@ bool TNotificaciones::SuenaElServicio() const {
   return FCapacidades && FCapacidades->contains(QStringLiteral("sound"));
 }
 
-void TNotificaciones::Muestra(QWidget& ventana, const QString& resumen, const QStringList& lineas,
-                              bool conSonido) {
+void TNotificaciones::Muestra(QWidget& ventana, const QString& resumen, const QStringList& lineas) {
   FVentana = &ventana;
-  FPendiente = TPendiente{resumen, lineas, conSonido};
-  if (FCapacidades) Envia();
+  // One waiting alert, not yet heard, is told with this one and its sound.
+  FPendiente = TPendiente{resumen, lineas, false};
+  if (FCapacidades) {
+    Envia();
+    return;
+  }
+  QTimer::singleShot(PlazoCapacidadesMs, this, [this] {
+    if (!FPendiente || FPendiente->SonidoDado) return;
+    PitidoAlerta();
+    FPendiente->SonidoDado = true;
+  });
 }
 
 void TNotificaciones::Envia() {
   const TPendiente pendiente = *FPendiente;
   FPendiente.reset();
+  const bool conSonido = !pendiente.SonidoDado && SuenaElServicio();
+  if (!pendiente.SonidoDado && !conSonido) PitidoAlerta();
   if (!FBus.isConnected()) return;
   // A service that reads markup would take a notice's "<" or "&" for some.
   const bool marcado = FCapacidades->contains(QStringLiteral("body-markup"));
@@ -97,7 +111,7 @@ void TNotificaciones::Envia() {
   QVariantMap pistas;
   pistas.insert(QStringLiteral("urgency"), QVariant::fromValue(UrgenciaCritica));
   if (!entrada.isEmpty()) pistas.insert(QStringLiteral("desktop-entry"), entrada);
-  if (pendiente.ConSonido)
+  if (conSonido)
     pistas.insert(QStringLiteral("sound-name"), QString::fromLatin1(SonidoAlerta));
   else
     pistas.insert(QStringLiteral("suppress-sound"), true);

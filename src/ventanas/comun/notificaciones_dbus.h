@@ -26,9 +26,11 @@ class TNotificaciones : public QObject {
 
   // The service said it plays the notification's sound itself.
   bool SuenaElServicio() const;
-  // Shows the alert, in place of the one shown before; sent once the service has said what it
-  // can do. `conSonido`: the service plays the alert's sound, else it is asked to play none.
-  void Muestra(QWidget& ventana, const QString& resumen, const QStringList& lineas, bool conSonido);
+  // Shows the alert, in place of the one shown before, with its one sound: sent once the
+  // service has said what it can do; the service plays the sound when it can, else ours plays
+  // and the service is asked to play none. A service slow to answer gets the notification when
+  // it answers, but the sound does not wait for it longer than PlazoCapacidadesMs.
+  void Muestra(QWidget& ventana, const QString& resumen, const QStringList& lineas);
   // Set: the notification also offers "Hecho" and "Mañana", answered by calling it.
   void SetAlMarcar(std::function<void(TClaseMarca)> alMarcar) { FAlMarcar = std::move(alMarcar); }
 
@@ -47,7 +49,7 @@ class TNotificaciones : public QObject {
   struct TPendiente {
     QString Resumen;
     QStringList Lineas;
-    bool ConSonido = false;
+    bool SonidoDado = false;  // ours played already, the service waited too long
   };
 
   QDBusConnection FBus;

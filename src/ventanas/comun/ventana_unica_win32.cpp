@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QLockFile>  // the Linux side's member, destroyed here too
 #include <QThread>
 #include <QWidget>
 #include <cstdint>
@@ -127,7 +126,7 @@ void TVentanaUnica::PonVentana(QWidget* ventana) {
 
 // The later launch does the work on Windows.
 void TVentanaUnica::Escucha() {}
-void TVentanaUnica::Atiende(QLocalSocket*) {}
+void TVentanaUnica::Atiende(int) {}
 void TVentanaUnica::Adelanta(const QByteArray&) {}
 
 }  // namespace ostrel
