@@ -68,9 +68,12 @@ escribe_avisos() {
     [ "$1" = --anade ] && { anade=(--anade); shift; }
     local fichero=$1
     shift
-    (cd "$(dirname "$fichero")" && "${WINE:?}" "$escritor" "${anade[@]}" "$(basename "$fichero")" "$@")
+    local estado=0
+    (cd "$(dirname "$fichero")" && "${WINE:?}" "$escritor" "${anade[@]}" "$(basename "$fichero")" "$@") ||
+      estado=$?
     # Its Wine server goes before the next start, which may want one with a display.
     "${WINESERVER:-wineserver}" -w
+    return "$estado"
   else
     "$escritor" "$@"
   fi
