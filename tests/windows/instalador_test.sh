@@ -111,8 +111,7 @@ unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
 
 # The task's check with a notice due: with the login entry turned off (as Task Manager
 # writes it) it opens nothing; turned on again, it opens the program.
-read -r ano mes dia < <(date -d '+2 days' '+%Y %-m %-d')
-{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 5 0 0 "Pronto"; } >"$datos"
+escribe_avisos "$datos" "2049-01-01 3 0 0 0 Lejano" "$(date -d '+2 days' +%F) 5 0 0 0 Pronto"
 cp "$datos" "$CARPETA/datos-antes"
 aprobados='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
 "$WINE" reg add "$aprobados" /v Ostrel /t REG_BINARY /d 030000000000000000000000 /f >/dev/null 2>&1 ||
