@@ -4,46 +4,50 @@
 Large files on purpose (a full list of 150, one over, whole records with a tail), and records
 that the program never writes (text length over 100, day 0, month 13, unit 9, year 65535...),
 so that the fuzzer starts where the faults are rather than growing a few bytes at a time.
+The records are the core's own, written by tests/apoyo/escribe_avisos.
 Run it again only to change the seeds; its output is kept in the repository.
+
+Usage: genera_semillas.py [escribe_avisos]   (default: build/ostrel/tests/apoyo/escribe_avisos)
 """
 import os
 import struct
+import subprocess
+import sys
+import tempfile
 
-carpeta = os.path.join(os.path.dirname(os.path.abspath(__file__)), "semillas")
+fuzz = os.path.dirname(os.path.abspath(__file__))
+carpeta = os.path.join(fuzz, "semillas")
+escritor = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    fuzz, "..", "build", "ostrel", "tests", "apoyo", "escribe_avisos")
 
 
-def registro(dia, mes, ano, antelacion=0, repetir=0, repeticion=0, unidad=0, texto=b"",
-             largo=None, relleno=0):
-    cuerpo = texto[:100]
-    largo = len(cuerpo) if largo is None else largo
-    bytes_ = struct.pack("<HHHBBBB", dia, mes, ano, antelacion, repetir, repeticion, unidad)
-    bytes_ += bytes([largo]) + cuerpo + bytes([relleno]) * (100 - len(cuerpo))
-    bytes_ += bytes([relleno]) * 151
-    assert len(bytes_) == 262
-    return bytes_
+def registros(*avisos):
+    """The records of the notices, each "AAAA-MM-DD ANTELACION REPETIR INTERVALO UNIDAD ..."."""
+    with tempfile.TemporaryDirectory() as temporal:
+        fichero = os.path.join(temporal, "avisos")
+        subprocess.run([escritor, fichero, *avisos], check=True)
+        with open(fichero, "rb") as leido:
+            return leido.read()
 
 
 def normales(n):
-    salida = b""
-    for i in range(n):
-        salida += registro(1 + i % 28, 1 + i % 12, 2000 + i % 51, i % 100, i % 2, 1 + i % 99,
-                           i % 4, ("Aviso %d ñ" % i).encode("cp1252"), relleno=i % 256)
-    return salida
+    return registros(*(f"{2000 + i % 51}-{1 + i % 12}-{1 + i % 28} {i % 100} {i % 2} "
+                       f"{1 + i % 99} {i % 4} relleno={i % 256} Aviso {i} ñ" for i in range(n)))
 
 
-raros = b"".join([
-    registro(0, 1, 2024, texto=b"dia cero"),
-    registro(31, 13, 2024, texto=b"mes trece"),
-    registro(29, 2, 2023, texto=b"29 de febrero de un ano comun"),
-    registro(31, 4, 2024, 1, 1, 1, 2, b"31 de abril, mensual"),
-    registro(31, 1, 2024, 5, 1, 1, 2, b"fin de mes, mensual"),
-    registro(29, 2, 2024, 0, 1, 1, 3, b"bisiesto, anual"),
-    registro(1, 1, 65535, 255, 1, 99, 3, b"el ultimo ano"),
-    registro(1, 1, 0, 0, 1, 0, 0, b"ano cero, cada 0 dias"),
-    registro(15, 6, 2020, 10, 7, 3, 9, b"unidad 9"),
-    registro(15, 6, 2020, texto=b"x" * 100, largo=255),
-    registro(65535, 65535, 65535, 255, 255, 255, 255, b"\xff" * 100, largo=101, relleno=255),
-])
+raros = registros(
+    "2024-1-0 0 0 0 0 dia cero",
+    "2024-13-31 0 0 0 0 mes trece",
+    "2023-2-29 0 0 0 0 29 de febrero de un ano comun",
+    "2024-4-31 1 1 1 2 31 de abril, mensual",
+    "2024-1-31 5 1 1 2 fin de mes, mensual",
+    "2024-2-29 0 1 1 3 bisiesto, anual",
+    "65535-1-1 255 1 99 3 el ultimo ano",
+    "0-1-1 0 1 0 0 ano cero, cada 0 dias",
+    "2020-6-15 10 7 3 9 unidad 9",
+    "2020-6-15 0 0 0 0 largo=255 " + "x" * 100,
+    "65535-65535-65535 255 255 255 255 largo=101 relleno=255 " + "ÿ" * 100,
+)
 
 semillas = {
     "vacio": b"",

@@ -22,20 +22,24 @@ while [ $# -gt 0 ]; do
   esac
 done
 date -d "$dia" +%F >/dev/null || { echo "captura-ventana.sh: no es un día: $dia" >&2; exit 2; }
-faketime=
-for candidata in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
-  [ -e "$candidata" ] && faketime=$candidata && break
-done
-[ -n "$faketime" ] || { echo "captura-ventana.sh: falta libfaketime" >&2; exit 1; }
+. "$raiz/tests/apoyo/apoyo.sh"
+faketime=$(faketime_biblioteca) || { echo "captura-ventana.sh: falta libfaketime" >&2; exit 1; }
+# The data file is written by the core's own writer: the test hands it over, a user's run takes
+# the one of build/ostrel, built there if need be.
+if [ -z "${OSTREL_ESCRIBE_AVISOS:-}" ]; then
+  OSTREL_ESCRIBE_AVISOS=$raiz/build/ostrel/tests/apoyo/escribe_avisos
+  [ -x "$OSTREL_ESCRIBE_AVISOS" ] || cmake --build "$raiz/build/ostrel" --target escribe_avisos >&2 ||
+    { echo "captura-ventana.sh: falta escribe_avisos (cmake --preset ostrel)" >&2; exit 1; }
+fi
 
-carpeta=$(mktemp -d)
-pid_x=
+carpeta=$(carpeta_temporal captura)
+PID_XVFB=
 pid=
 terminar() {
   local estado=$?
   set +e
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  [ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null && wait "$pid_x" 2>/dev/null
+  [ -n "$PID_XVFB" ] && kill "$PID_XVFB" 2>/dev/null && wait "$PID_XVFB" 2>/dev/null
   rm -rf "$carpeta"
   exit "$estado"
 }
@@ -48,38 +52,21 @@ mkdir -p "$carpeta/programa" "$carpeta/casa/ejecucion"
 chmod 700 "$carpeta/casa/ejecucion"
 cp "$(realpath "$programa")" "$carpeta/programa/Ostrel"
 
-# One 262-byte record: day, month, year (16-bit little-endian), advance, repeat, interval, unit,
-# the text's length and its Windows-1252 bytes padded to 100, then 151 reserved bytes.
-byte() { printf "\\x$(printf %02x "$1")"; }
-le16() { byte $(($1 & 255)); byte $(($1 >> 8)); }
-registro() { # days from the day, advance, interval (0: no repeat), unit, text
-  local fecha
-  fecha=$(date -d "$dia $1 days" +%F)
-  local antelacion=$2 intervalo=$3 unidad=$4 texto=$5
-  le16 $((10#$(date -d "$fecha" +%d))); le16 $((10#$(date -d "$fecha" +%m))); le16 "$(date -d "$fecha" +%Y)"
-  byte "$antelacion"; byte $((intervalo > 0)); byte "$intervalo"; byte "$unidad"
-  local bytes; bytes=$(printf '%s' "$texto" | iconv -f UTF-8 -t CP1252 | wc -c)
-  byte "$bytes"; printf '%s' "$texto" | iconv -f UTF-8 -t CP1252
-  head -c $((100 - bytes + 151)) /dev/zero
-}
+# The notices around the day: days from it, advance, interval (0: no repeat), unit, text.
+aviso() { echo "$(date -d "$dia $1 days" +%F) $2 $(($3 > 0)) $3 $4 $5"; }
 {
-  registro +2 5 0 0 "Renovar el seguro del coche"
-  registro -19 3 1 1 "Reunión semanal del equipo"
-  registro -12 7 0 0 "Entregar la declaración trimestral"
-  registro +40 10 1 3 "Cumpleaños de Marta"
-  registro -45 2 0 0 "Llamar al fontanero"
-  registro +75 15 1 3 "Revisión de la caldera"
-  registro +9 3 10 0 "Regar las plantas del despacho"
-  registro +120 30 6 2 "Cambiar el aceite"
-} >"$carpeta/programa/Ostrel.DAT"
+  aviso +2 5 0 0 "Renovar el seguro del coche"
+  aviso -19 3 1 1 "Reunión semanal del equipo"
+  aviso -12 7 0 0 "Entregar la declaración trimestral"
+  aviso +40 10 1 3 "Cumpleaños de Marta"
+  aviso -45 2 0 0 "Llamar al fontanero"
+  aviso +75 15 1 3 "Revisión de la caldera"
+  aviso +9 3 10 0 "Regar las plantas del despacho"
+  aviso +120 30 6 2 "Cambiar el aceite"
+} | escribe_avisos "$carpeta/programa/Ostrel.DAT" || falla "no se pudo escribir el fichero de datos"
 
 # An X server of its own.
-mkfifo "$carpeta/pantalla"
-Xvfb -displayfd 3 -screen 0 2600x1600x24 -nolisten tcp 3>"$carpeta/pantalla" \
-  >"$carpeta/xvfb.log" 2>&1 &
-pid_x=$!
-read -r -t 30 numero <"$carpeta/pantalla" || falla "Xvfb no arrancó: $(cat "$carpeta/xvfb.log")"
-export DISPLAY=:$numero
+pantalla_x "$carpeta" 2600x1600 || falla "Xvfb no arrancó"
 
 # The program as a user has it, with nothing of the caller's: its own home, no session bus or
 # sound server, the day fixed.
@@ -94,16 +81,13 @@ env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEG
 pid=$!
 
 # The main window, then the alert that comes once the window has been shown over its rows.
-espera() { # TITLE: the id of the shown window of that title, within 60 s
-  local limite=$((SECONDS + 60)) ventana
-  while [ $SECONDS -le $limite ]; do
-    kill -0 "$pid" 2>/dev/null || falla "Ostrel terminó: $(cat "$carpeta/programa.log")"
-    ventana=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    [ -n "$ventana" ] && { echo "$ventana"; return 0; }
-    sleep 0.1
-  done
-  falla "no apareció la ventana \"$1\" en 60 s"
+visible() { # TITLE: prints the id of the shown window of that title
+  kill -0 "$pid" 2>/dev/null || falla "Ostrel terminó: $(cat "$carpeta/programa.log")"
+  local ventana
+  ventana=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+  [ -n "$ventana" ] && echo "$ventana"
 }
+espera() { espera_hasta 60 visible "$1" || falla "no apareció la ventana \"$1\" en 60 s"; }
 ventana=$(espera 'Programa: "Ostrel"')
 # The alert opens centred over the window it belongs to: answered first, as the user does.
 caja=$(espera 'Ostrel')

@@ -32,9 +32,8 @@ for ((i = 0; i < 150; i++)); do
     2) desplazamiento=$((30 + i)) repeticion=0 unidad=0 ;;
     3) desplazamiento=$((-400 - i)) repeticion=1 unidad=$((i % 3)) ;;
   esac
-  read -r ano mes dia < <(date -d "$desplazamiento days" '+%Y %-m %-d')
-  registro_aviso "$dia" "$mes" "$ano" 5 "$repeticion" "$unidad" "Aviso de prueba numero $((i + 1))"
-done >"${ostrel%.exe}.DAT"
+  echo "$(date -d "$desplazamiento days" +%F) 5 $repeticion $repeticion $unidad Aviso de prueba numero $((i + 1))"
+done | escribe_avisos "${ostrel%.exe}.DAT"
 
 "$WINESERVER" -p # the server stays between runs
 ms() {

@@ -3,11 +3,10 @@ recurrence rules dateutil expands): the occurrences each event has over two year
 the dates the program rolls the notice forward to on each of those days, its alarm falls on
 the first day the program counts it due, and its text comes back as it was.
 
-Usage: prueba_ics.py <ostrel-lista>"""
+Usage: prueba_ics.py <ostrel-lista> <escribe_avisos>"""
 
 import datetime
 import os
-import struct
 import subprocess
 import sys
 import tempfile
@@ -19,7 +18,7 @@ except ImportError:
     print("python3-icalendar not installed")
     sys.exit(77)
 
-LISTA = sys.argv[1]
+LISTA, ESCRITOR = sys.argv[1:3]
 HOY = datetime.date(2024, 1, 15)
 DIAS = 731  # two years, 2024 a leap year
 
@@ -45,9 +44,10 @@ AVISOS = [
 ILEGIBLE = (1, 13, 2024, 0, 0, 0, 0, "Mes trece")
 
 
-def registro(d, m, a, ant, rep, r, u, texto):
-    t = texto.encode("cp1252")
-    return struct.pack("<HHHBBBBB", d, m, a, ant, rep, r, u, len(t)) + t.ljust(251, b"\0")
+def escribe(fichero, avisos, *opciones):
+    """The notices into the data file through the core's own record writer."""
+    lineas = [f"{a}-{m}-{d} {ant} {rep} {r} {u} {texto}" for d, m, a, ant, rep, r, u, texto in avisos]
+    subprocess.run([ESCRITOR, *opciones, fichero, *lineas], check=True)
 
 
 def fallo(texto):
@@ -81,8 +81,7 @@ def calendario(fichero, dia):
 
 with tempfile.TemporaryDirectory() as carpeta:
     fichero = os.path.join(carpeta, "Ostrel.DAT")
-    with open(fichero, "wb") as f:
-        f.write(b"".join(registro(*a) for a in AVISOS))
+    escribe(fichero, AVISOS)
     antes = open(fichero, "rb").read()
 
     crudo = calendario(fichero, HOY)
@@ -161,8 +160,7 @@ with tempfile.TemporaryDirectory() as carpeta:
         fallo("los UID cambian al avanzar las fechas")
 
     # A date that cannot be read is left out, and said, naming the file and the notice.
-    with open(fichero, "ab") as f:
-        f.write(registro(*ILEGIBLE))
+    escribe(fichero, [ILEGIBLE], "--anade")
     salida = lista("--ics", "--hoy", HOY.isoformat(), fichero)
     if salida.returncode != 1 or b"el aviso 16" not in salida.stderr or fichero.encode() not in salida.stderr:
         fallo(f"fecha ilegible: {salida.returncode} {salida.stderr!r}")

@@ -18,25 +18,17 @@ prepara_raiz() {
   unset OSTREL_INICIO_SESION DESTDIR
 }
 
+. "$(dirname "${BASH_SOURCE[0]}")/../apoyo/apoyo.sh"
+
 # A fixed day for every program the tests start (20/03/2024), whatever the day they run.
-faketime_lib=""
-for candidata in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
-  [ -e "$candidata" ] && faketime_lib=$candidata && break
-done
-[ -n "$faketime_lib" ] || { echo "libfaketime not installed (Debian: libfaketime)"; exit 77; }
+faketime_lib=$(faketime_biblioteca) || { echo "libfaketime not installed (Debian: libfaketime)"; exit 77; }
 en_el_dia() { LD_PRELOAD=$faketime_lib FAKETIME="@2024-03-20 12:00:00" "$@"; }
 # The same in place of the calling (background) shell, so that $! is the program itself.
 exec_en_el_dia() { LD_PRELOAD=$faketime_lib FAKETIME="@2024-03-20 12:00:00" exec "$@"; }
 
 # data_file PATH DAY MONTH YEAR ADVANCE [TEXT]: one one-off notice, as the program stores it.
 fichero_datos() {
-  python3 - "$@" <<'PY'
-import struct, sys
-ruta, dia, mes, ano, antelacion = sys.argv[1], *map(int, sys.argv[2:6])
-texto = (sys.argv[6] if len(sys.argv) > 6 else "Aviso").encode("cp1252")
-registro = struct.pack("<HHHBBBBB", dia, mes, ano, antelacion, 0, 0, 0, len(texto)) + texto
-open(ruta, "wb").write(registro.ljust(262, b"\0"))
-PY
+  escribe_avisos "$1" "$4-$3-$2 $5 0 0 0 ${6:-Aviso}"
 }
 
 # The program's name on the desktop ($OSTREL_ID, from CMakeLists.txt): its entries, metainfo

@@ -21,7 +21,8 @@ for orden in weston weston-screenshooter sway swaymsg wtype setpriv python3 conv
   command -v "$orden" >/dev/null || { echo "$orden not installed (scripts/dependencias.sh --pruebas)"; exit 77; }
 done
 
-CARPETA=$(mktemp -d)
+. "$(dirname "$0")/../apoyo/apoyo.sh"
+CARPETA=$(carpeta_temporal)
 chmod 755 "$CARPETA"
 rm -rf "$salida"
 mkdir -p "$salida"
@@ -35,29 +36,6 @@ al_salir() {
   exit "$estado"
 }
 trap al_salir EXIT
-
-# espera SECONDS COMMAND...: until COMMAND holds, polled, within the deadline.
-espera() {
-  local limite=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $limite ] || return 1
-    sleep 0.05
-  done
-}
-
-# A data file's record, as the program writes it (tests/windows/wine_aparte.sh has the same).
-# registro_aviso DIA MES ANO ANTELACION REPETICION UNIDAD TEXTO (REPETICION 0: does not repeat)
-registro_aviso() {
-  local dia=$1 mes=$2 ano=$3 antelacion=$4 repeticion=$5 unidad=$6 texto=$7
-  local repetir=0
-  [ "$repeticion" -gt 0 ] && repetir=1
-  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x' \
-    $((dia & 255)) $((dia >> 8)) $((mes & 255)) $((mes >> 8)) $((ano & 255)) $((ano >> 8)) \
-    "$antelacion" "$repetir" "$repeticion" "$unidad" "${#texto}")"
-  printf '%s' "$texto"
-  head -c $((100 - ${#texto} + 151)) /dev/zero
-}
 
 # The compositor's runtime folder; sway refuses to run as root, so it runs as nobody, and
 # Ostrel (root here) reaches its socket by its full path, keeping a runtime folder of its own.
@@ -73,7 +51,7 @@ arranca_weston() {
     >"$CARPETA/weston.log" 2>&1 &
   hijos+=($!)
   pantalla=$compositor/ostrel-wl
-  espera 20 test -S "$pantalla" || falla "weston no abrió su socket: $(tail -5 "$CARPETA/weston.log")"
+  espera_hasta 20 test -S "$pantalla" || falla "weston no abrió su socket: $(tail -5 "$CARPETA/weston.log")"
 }
 
 # sway SCALE: sway headless, without XWayland, giving the focus to a window that is activated.
@@ -87,11 +65,11 @@ arranca_sway() {
     setpriv --reuid=65534 --regid=65534 --clear-groups sway -c "$CARPETA/sway.cfg" \
     >"$CARPETA/sway.log" 2>&1 &
   hijos+=($!)
-  espera 20 compgen -G "$compositor/sway-ipc.*.sock" >/dev/null ||
+  espera_hasta 20 compgen -G "$compositor/sway-ipc.*.sock" >/dev/null ||
     falla "sway no abrió su socket: $(tail -5 "$CARPETA/sway.log")"
   export SWAYSOCK
   SWAYSOCK=$(compgen -G "$compositor/sway-ipc.*.sock")
-  espera 20 compgen -G "$compositor/wayland-[0-9]" >/dev/null || falla "sway no abrió su socket Wayland"
+  espera_hasta 20 compgen -G "$compositor/wayland-[0-9]" >/dev/null || falla "sway no abrió su socket Wayland"
   pantalla=$(compgen -G "$compositor/wayland-[0-9]")
 }
 
@@ -146,9 +124,9 @@ principal='Programa: "Ostrel"'
 # designed 742 pixels wide (plus, on weston, the frame Qt draws itself).
 comprueba_escala() {
   local escala=$1 marco=$2
-  espera 20 grep -qF "set_title(\"$principal\")" "$CARPETA/ostrel.log" ||
+  espera_hasta 20 grep -qF "set_title(\"$principal\")" "$CARPETA/ostrel.log" ||
     falla "la ventana principal no salió: $(tail -5 "$CARPETA/ostrel.log")"
-  espera 20 grep -q "create_buffer(.*, 0, [0-9]*, [0-9]*, [0-9]*, 0)" "$CARPETA/ostrel.log" ||
+  espera_hasta 20 grep -q "create_buffer(.*, 0, [0-9]*, [0-9]*, [0-9]*, 0)" "$CARPETA/ostrel.log" ||
     falla "la ventana no se dibujó"
   if [ "$escala" -gt 1 ]; then
     grep -qF "set_buffer_scale($escala)" "$CARPETA/ostrel.log" ||
@@ -179,7 +157,7 @@ case $caso in
         blanco=$(convert "$CARPETA/pantalla.png" -fill black +opaque white -trim -format %w info:) &&
         [ "$blanco" -gt 1 ]
     }
-    espera 20 foto || falla "ninguna captura muestra la ventana: $(tail -3 "$CARPETA/screenshooter.log")"
+    espera_hasta 20 foto || falla "ninguna captura muestra la ventana: $(tail -3 "$CARPETA/screenshooter.log")"
     [ "$blanco" -ge $((727 * escala - escala)) ] && [ "$blanco" -le $((727 * escala + escala)) ] ||
       falla "la rejilla mide $blanco píxeles de ancho en pantalla a escala $escala, no $((727 * escala))"
     ;;
@@ -195,17 +173,17 @@ case $caso in
     copia programa
     ostrel "$CARPETA/programa" ostrel.log
     pid=$ultimo
-    espera 20 con_foco "$pid" "$principal" || falla "la ventana principal no tiene el foco: $(ventanas_sway)"
+    espera_hasta 20 con_foco "$pid" "$principal" || falla "la ventana principal no tiene el foco: $(ventanas_sway)"
     # Return on "Insertar Aviso...": the dialog, over the window, its child, with the focus.
     teclea Return
-    espera 20 con_foco "$pid" "Aviso" || falla "el diálogo no salió con el foco: $(ventanas_sway)"
+    espera_hasta 20 con_foco "$pid" "Aviso" || falla "el diálogo no salió con el foco: $(ventanas_sway)"
     grep -qF "$(toplevel_de ostrel.log Aviso).set_parent($(toplevel_de ostrel.log "$principal"))" \
       "$CARPETA/ostrel.log" || falla "el diálogo no tiene la ventana principal como padre"
     teclea Escape
-    espera 20 con_foco "$pid" "$principal" || falla "el diálogo no se cerró: $(ventanas_sway)"
+    espera_hasta 20 con_foco "$pid" "$principal" || falla "el diálogo no se cerró: $(ventanas_sway)"
     # Tab from "Insertar Aviso..." to "Terminar", Return: the program ends.
     teclea Tab Return
-    espera 20 bash -c "! kill -0 $pid 2>/dev/null" || falla "Terminar no terminó el programa: $(ventanas_sway)"
+    espera_hasta 20 bash -c "! kill -0 $pid 2>/dev/null" || falla "Terminar no terminó el programa: $(ventanas_sway)"
     wait "$pid"
     estado=$?
     [ $estado -eq 0 ] || falla "el programa terminó con $estado"
@@ -218,36 +196,36 @@ case $caso in
     copia otro
     ostrel "$CARPETA/programa" ostrel.log
     primero=$ultimo
-    espera 20 con_foco "$primero" "$principal" || falla "la primera copia no salió: $(ventanas_sway)"
+    espera_hasta 20 con_foco "$primero" "$principal" || falla "la primera copia no salió: $(ventanas_sway)"
     ostrel "$CARPETA/otro" otro.log
     otro=$ultimo
-    espera 20 con_foco "$otro" "$principal" || falla "el otro programa no tomó el foco: $(ventanas_sway)"
+    espera_hasta 20 con_foco "$otro" "$principal" || falla "el otro programa no tomó el foco: $(ventanas_sway)"
     testigo=$(WAYLAND_DISPLAY=$pantalla "$cliente_testigo") || falla "sway no dio un testigo"
     ostrel "$CARPETA/programa" segunda.log XDG_ACTIVATION_TOKEN="$testigo"
     segunda=$ultimo
-    espera 20 bash -c "! kill -0 $segunda 2>/dev/null" || falla "la segunda copia no terminó"
+    espera_hasta 20 bash -c "! kill -0 $segunda 2>/dev/null" || falla "la segunda copia no terminó"
     wait "$segunda"
     estado=$?
     [ $estado -eq 0 ] || falla "la segunda copia terminó con $estado: $(tail -5 "$CARPETA/segunda.log")"
-    espera 20 grep -qF "activate(\"$testigo\"" "$CARPETA/ostrel.log" ||
+    espera_hasta 20 grep -qF "activate(\"$testigo\"" "$CARPETA/ostrel.log" ||
       falla "la primera copia no se activó con el testigo del arranque"
-    espera 20 con_foco "$primero" "$principal" || falla "la primera copia no tiene el foco: $(ventanas_sway)"
+    espera_hasta 20 con_foco "$primero" "$principal" || falla "la primera copia no tiene el foco: $(ventanas_sway)"
     ;;
   sway-caja)
     # A notice due on the day: the due alert comes over the main window, as its child.
     arranca_sway 1
     copia programa
-    registro_aviso 22 3 2027 5 0 0 "Revisar la caldera" >"$CARPETA/programa/Ostrel.DAT"
+    escribe_avisos "$CARPETA/programa/Ostrel.DAT" "2027-03-22 5 0 0 0 Revisar la caldera"
     ostrel "$CARPETA/programa" ostrel.log
     pid=$ultimo
-    espera 20 bash -c "[ \$(grep -c '\.set_title(' '$CARPETA/ostrel.log') -ge 2 ]" ||
+    espera_hasta 20 bash -c "[ \$(grep -c '\.set_title(' '$CARPETA/ostrel.log') -ge 2 ]" ||
       falla "el aviso no salió: $(ventanas_sway)"
     grep -qF "$(toplevel_de ostrel.log Ostrel).set_parent($(toplevel_de ostrel.log "$principal"))" \
       "$CARPETA/ostrel.log" || falla "la caja del aviso no tiene la ventana principal como padre"
     # It has the focus over its window; Return answers it and gives the focus back.
-    espera 20 con_foco "$pid" Ostrel || falla "la caja del aviso no tiene el foco: $(ventanas_sway)"
+    espera_hasta 20 con_foco "$pid" Ostrel || falla "la caja del aviso no tiene el foco: $(ventanas_sway)"
     teclea Return
-    espera 20 con_foco "$pid" "$principal" || falla "la caja no se cerró con Return: $(ventanas_sway)"
+    espera_hasta 20 con_foco "$pid" "$principal" || falla "la caja no se cerró con Return: $(ventanas_sway)"
     ;;
   *) falla "caso desconocido" ;;
 esac

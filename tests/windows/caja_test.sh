@@ -12,7 +12,7 @@ faketime=$3
 prefijo_nuevo
 mkdir "$CARPETA/programa"
 cp -r "$programa"/. "$CARPETA/programa/"
-registro_aviso 22 3 2027 5 0 0 "Renovar el seguro" >"$CARPETA/programa/Ostrel.DAT" # due
+escribe_avisos "$CARPETA/programa/Ostrel.DAT" "2027-03-22 5 0 0 0 Renovar el seguro" # due
 pantalla_nueva
 
 LD_PRELOAD=$faketime FAKETIME="@2027-03-20 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \

@@ -14,7 +14,7 @@ mkdir "$CARPETA/programa"
 prefijo_nuevo
 cp -r "$programa"/. "$CARPETA/programa/"
 datos=$CARPETA/programa/Ostrel.DAT
-registro_aviso 1 6 2027 3 0 0 "Renovar el seguro" >"$datos"
+escribe_avisos "$datos" "2027-06-01 3 0 0 0 Renovar el seguro"
 antes=$(od -A n -t x1 "$datos")
 
 pantalla_nueva

@@ -70,7 +70,7 @@ done
 # The data file the installed program uses, with nothing due yet.
 datos=$destino/Ostrel.DAT
 mkdir -p "$(dirname "$datos")"
-registro_aviso 1 1 2049 3 0 0 "Lejano" >"$datos"
+escribe_avisos "$datos" "2049-01-01 3 0 0 0 Lejano"
 
 # Login with nothing due: no window, and the session empties by itself.
 inicia_sesion
@@ -84,8 +84,7 @@ done
 wait "$sesion" || falla "the login check with nothing due did not end within 60 s"
 
 # A notice due in two days: at login the check starts the program, which opens with the alert.
-read -r ano mes dia < <(date -d '+2 days' '+%Y %-m %-d')
-{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 5 0 0 "Pronto"; } >"$datos"
+escribe_avisos "$datos" "2049-01-01 3 0 0 0 Lejano" "$(date -d '+2 days' +%F) 5 0 0 0 Pronto"
 cp "$datos" "$CARPETA/datos-antes"
 inicia_sesion
 caja=$(espera_ventana 'Ostrel' 90)
@@ -99,11 +98,8 @@ espera_sin_ventana 'Ostrel' 30
 
 # Five days later, nothing due, but a notice's one day of advance (in three days) passed while
 # the computer was off: at login the check starts the program for it, which says so.
-faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null |
-  head -n1) || true
-[ -n "$faketime" ] || falla "no libfaketime"
-read -r ano mes dia < <(date -d '+3 days' '+%Y %-m %-d')
-{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 1 0 0 "Perdido"; } >"$datos"
+faketime=$(faketime_biblioteca) || falla "no libfaketime"
+escribe_avisos "$datos" "2049-01-01 3 0 0 0 Lejano" "$(date -d '+3 days' +%F) 1 0 0 0 Perdido"
 cp "$datos" "$CARPETA/datos-antes"
 export LD_PRELOAD=$faketime FAKETIME=+5d FAKETIME_DONT_FAKE_MONOTONIC=1
 inicia_sesion
@@ -115,8 +111,7 @@ unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
 
 # The task's check with a notice due: with the login entry turned off (as Task Manager
 # writes it) it opens nothing; turned on again, it opens the program.
-read -r ano mes dia < <(date -d '+2 days' '+%Y %-m %-d')
-{ registro_aviso 1 1 2049 3 0 0 "Lejano"; registro_aviso "$dia" "$mes" "$ano" 5 0 0 "Pronto"; } >"$datos"
+escribe_avisos "$datos" "2049-01-01 3 0 0 0 Lejano" "$(date -d '+2 days' +%F) 5 0 0 0 Pronto"
 cp "$datos" "$CARPETA/datos-antes"
 aprobados='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
 "$WINE" reg add "$aprobados" /v Ostrel /t REG_BINARY /d 030000000000000000000000 /f >/dev/null 2>&1 ||

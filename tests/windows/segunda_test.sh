@@ -10,7 +10,7 @@ faketime=$3
 prefijo_nuevo
 mkdir "$CARPETA/programa"
 cp -r "$programa"/. "$CARPETA/programa/"
-registro_aviso 1 6 2027 3 0 0 "Renovar el seguro" >"$CARPETA/programa/Ostrel.DAT" # not due
+escribe_avisos "$CARPETA/programa/Ostrel.DAT" "2027-06-01 3 0 0 0 Renovar el seguro" # not due
 pantalla_nueva
 
 arranca() {

@@ -5,16 +5,15 @@
 #   . wine_aparte.sh WINE        (the path of wine64 or wine)
 #   prefijo_nuevo                WINEPREFIX=$CARPETA/wine, nothing of the caller's WINEPATH
 #   pantalla_nueva               DISPLAY=:n of a new Xvfb
-#   espera_ventana TITULO [S]    prints the id of the shown window with that title (deadline S);
-#                                fails at once when the process $PROGRAMA (if set) has ended
-#   espera_sin_ventana TITULO [S]
+# and what tests/apoyo/apoyo.sh gives: espera_ventana, espera_sin_ventana, escribe_avisos...
 # Everything started here ends, by its id, when the test's shell exits.
 
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../apoyo/apoyo.sh"
 
 WINESERVER=$(dirname "$1")/wineserver
 [ -x "$WINESERVER" ] || WINESERVER=wineserver
-CARPETA=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-wine-XXXXXX")
+CARPETA=$(carpeta_temporal ostrel-wine)
 # "$WINE" starts a program as the build's tests do (cmake/ejecuta-wine.sh: the prefix made if it
 # is not there, one server kept for the programs that come), but the server waits one second
 # for the next one, so that `wineserver -w` still means everything ended.
@@ -72,59 +71,5 @@ prefijo_nuevo() {
 }
 
 pantalla_nueva() {
-  local fifo=$CARPETA/pantalla
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$CARPETA/xvfb.log" 2>&1 &
-  PID_XVFB=$!
-  local numero
-  read -r -t 30 numero <"$fifo" || falla "Xvfb did not start (log: $(cat "$CARPETA/xvfb.log"))"
-  export DISPLAY=:$numero
-}
-
-# xdotool search, polled until the deadline (seconds); the window must be mapped.
-espera_ventana() {
-  local titulo=$1 plazo=${2:-60} limite ventana
-  limite=$((SECONDS + plazo))
-  while [ $SECONDS -le $limite ]; do
-    ventana=$(xdotool search --onlyvisible --name "^${titulo}\$" 2>/dev/null | head -n1) || true
-    if [ -n "$ventana" ]; then
-      echo "$ventana"
-      return 0
-    fi
-    if [ -n "$PROGRAMA" ] && ! kill -0 "$PROGRAMA" 2>/dev/null; then
-      falla "the program ended before showing \"$titulo\""
-    fi
-    sleep 0.1
-  done
-  falla "no window \"$titulo\" within ${plazo} s; shown: $(ventanas_mostradas)"
-}
-
-espera_sin_ventana() {
-  local titulo=$1 plazo=${2:-60} limite
-  limite=$((SECONDS + plazo))
-  while [ $SECONDS -le $limite ]; do
-    xdotool search --onlyvisible --name "^${titulo}\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  falla "window \"$titulo\" still shown after ${plazo} s"
-}
-
-ventanas_mostradas() {
-  local v
-  for v in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    printf '"%s" ' "$(xdotool getwindowname "$v" 2>/dev/null)"
-  done
-}
-
-# One 262-byte notice record as the data file holds it, on stdout:
-# registro_aviso DIA MES ANO ANTELACION REPETICION UNIDAD TEXTO (REPETICION 0: does not repeat)
-registro_aviso() {
-  local dia=$1 mes=$2 ano=$3 antelacion=$4 repeticion=$5 unidad=$6 texto=$7
-  local repetir=0
-  [ "$repeticion" -gt 0 ] && repetir=1
-  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x' \
-    $((dia & 255)) $((dia >> 8)) $((mes & 255)) $((mes >> 8)) $((ano & 255)) $((ano >> 8)) \
-    "$antelacion" "$repetir" "$repeticion" "$unidad" "${#texto}")"
-  printf '%s' "$texto"
-  head -c $((100 - ${#texto} + 151)) /dev/zero
+  pantalla_x "$CARPETA" 1280x1024 || falla "Xvfb did not start"
 }

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
 
 namespace ostrel::x11 {
 
@@ -49,7 +48,5 @@ void Termina(pid_t hijo) {
   kill(hijo, SIGKILL);
   waitpid(hijo, nullptr, 0);
 }
-
-void PausaDeSondeo() { std::this_thread::sleep_for(10ms); }
 
 }  // namespace ostrel::x11

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "espera_que.h"
+
 namespace ostrel::x11 {
 
 using namespace std::chrono_literals;
@@ -25,20 +27,7 @@ std::optional<int> EsperaFin(pid_t hijo, TPlazo plazo);
 // Asks the child to end, then forces it; reaps it either way.
 void Termina(pid_t hijo);
 
-// Polls `condicion` until it holds or the deadline passes; true when it held.
-template <class TCondicion>
-bool EsperaQue(TCondicion condicion, TPlazo plazo);
-
-void PausaDeSondeo();
-
-template <class TCondicion>
-bool EsperaQue(TCondicion condicion, TPlazo plazo) {
-  const auto limite = std::chrono::steady_clock::now() + plazo;
-  for (;;) {
-    if (condicion()) return true;
-    if (std::chrono::steady_clock::now() > limite) return false;
-    PausaDeSondeo();
-  }
-}
+// The one wait of every test (tests/apoyo/espera_que.h).
+using prueba::EsperaQue;
 
 }  // namespace ostrel::x11

@@ -7,30 +7,23 @@
 set -euo pipefail
 tamano=$1
 shift
-carpeta=$(mktemp -d)
-xvfb=
+. "$(dirname "$0")/../../apoyo/apoyo.sh"
+carpeta=$(carpeta_temporal)
+PID_XVFB=
 termina() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  [ -n "$PID_XVFB" ] && kill "$PID_XVFB" 2>/dev/null && wait "$PID_XVFB" 2>/dev/null
   rm -rf "$carpeta"
 }
 trap termina EXIT
-mkfifo "$carpeta/pantalla"
-Xvfb -displayfd 3 -screen 0 "${tamano}x24" -nolisten tcp -noreset \
-  3>"$carpeta/pantalla" 2>"$carpeta/xvfb.log" &
-xvfb=$!
-if ! read -r -t 30 numero <"$carpeta/pantalla"; then
-  echo "Xvfb did not start:" >&2
-  cat "$carpeta/xvfb.log" >&2
-  exit 1
-fi
+pantalla_x "$carpeta" "$tamano" -noreset
 if [ -n "${OSTREL_XFT_DPI:-}" ]; then
-  DISPLAY=":$numero" xprop -root -f RESOURCE_MANAGER 8s \
+  xprop -root -f RESOURCE_MANAGER 8s \
     -set RESOURCE_MANAGER "Xft.dpi:	$OSTREL_XFT_DPI"
 fi
 unset OSTREL_XFT_DPI
 mkdir -p "$carpeta/casa" "$carpeta/run"
 chmod 700 "$carpeta/run"
-export DISPLAY=":$numero" QT_QPA_PLATFORM=xcb HOME="$carpeta/casa" \
+export QT_QPA_PLATFORM=xcb HOME="$carpeta/casa" \
   XDG_DATA_HOME="$carpeta/casa/.local/share" XDG_CONFIG_HOME="$carpeta/casa/.config" \
   XDG_CACHE_HOME="$carpeta/casa/.cache" XDG_RUNTIME_DIR="$carpeta/run"
 "$@"

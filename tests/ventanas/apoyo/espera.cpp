@@ -9,10 +9,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include "espera_que.h"
+
 namespace prueba {
 
 bool EsperaQue(const std::function<bool()>& condicion, int plazoMs) {
-  return QTest::qWaitFor(condicion, plazoMs);
+  // The one wait of every test, running the event loop between two looks as QTest::qWaitFor
+  // does: posted events, deferred deletes, then a short sleep.
+  return EsperaQue(condicion, std::chrono::milliseconds(plazoMs), [] {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qSleep(10);
+  });
 }
 
 void VaciaCola() {

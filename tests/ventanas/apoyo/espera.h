@@ -11,6 +11,7 @@ namespace prueba {
 inline constexpr int PlazoMs = 5000;
 
 // Blocks: runs the event loop until `condicion` holds. False when the deadline came first.
+// (prueba::EsperaQue of tests/apoyo/espera_que.h, with the event loop between two looks.)
 bool EsperaQue(const std::function<bool()>& condicion, int plazoMs = PlazoMs);
 
 // Blocks until every event posted so far has been handled (what they post in turn included,
