@@ -1,9 +1,6 @@
-#include <QApplication>
-
-#include "pitido_sistema.h"
-#ifdef OSTREL_SONIDO_CANBERRA
 #include <canberra.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QLibrary>
 #include <condition_variable>
@@ -12,10 +9,9 @@
 #include <thread>
 
 #include "pitido.h"
-#endif
+#include "pitido_sistema.h"
 
 namespace ostrel::sistema {
-#ifdef OSTREL_SONIDO_CANBERRA
 namespace {
 
 // The event-sound library, loaded by the first alert: a start-up without one never maps it
@@ -106,16 +102,9 @@ class TSonidos {
 };
 
 }  // namespace
-#endif
 
 void Pita() { QApplication::beep(); }
 
-void PitaAlerta() {
-#ifdef OSTREL_SONIDO_CANBERRA
-  TSonidos::Instancia().Pide();
-#else
-  Pita();
-#endif
-}
+void PitaAlerta() { TSonidos::Instancia().Pide(); }
 
 }  // namespace ostrel::sistema
