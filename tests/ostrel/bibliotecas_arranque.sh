@@ -17,6 +17,8 @@ lista=$(ldd "$2") || { echo "FALLO: ldd $2"; exit 1; }
 while read -r nombre _; do
   case $nombre in
     linux-vdso.so.* | /lib64/ld-linux-* | libstdc++.so.* | libgcc_s.so.* | libc.so.* | libm.so.*) ;;
+    # A sanitizer build's own run time.
+    libasan.so.* | libubsan.so.*) ;;
     *)
       echo "FALLO: the login check maps $nombre"
       fallo=1
