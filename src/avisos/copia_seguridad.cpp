@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "aviso.h"
+#include "campos_cabecera.h"
 
 namespace ostrel {
 namespace {
@@ -22,41 +23,27 @@ constexpr std::size_t CabeceraAnterior = 8 + 5 * 8;
 bool EsLista(std::string_view bytes) {
   return bytes.size() % TamanoAviso == 0 && bytes.size() <= MaxAvisos * TamanoAviso;
 }
-
-void Pon(std::string& bytes, std::uint64_t valor) {
-  for (int i = 0; i < 8; ++i) bytes += static_cast<char>((valor >> (8 * i)) & 0xFF);
-}
-
-std::uint64_t Toma(const std::string& bytes, std::size_t desde) {
-  std::uint64_t valor = 0;
-  for (int i = 7; i >= 0; --i)
-    valor = valor << 8 | static_cast<unsigned char>(bytes[desde + static_cast<std::size_t>(i)]);
-  return valor;
-}
-
-std::uint64_t Suma(std::string_view bytes) { return SumaBytes(bytes.data(), bytes.size()); }
-
 }  // namespace
 
 std::size_t MaximoCopia() { return Cabecera + 2 * LimiteFichero; }
 
 std::string EmpaquetaCopia(const TCopiaSeguridad& copia) {
   std::string bytes(Marca);
-  Pon(bytes, copia.Nuevo.size());
-  Pon(bytes, Suma(copia.Nuevo));
-  Pon(bytes, copia.Viejo.size());
-  Pon(bytes, Suma(copia.Viejo));
-  Pon(bytes, copia.Fichero.Volumen);
-  Pon(bytes, copia.Fichero.Numero);
-  Pon(bytes, Suma(bytes));
+  PonCampo(bytes, copia.Nuevo.size());
+  PonCampo(bytes, SumaDe(copia.Nuevo));
+  PonCampo(bytes, copia.Viejo.size());
+  PonCampo(bytes, SumaDe(copia.Viejo));
+  PonCampo(bytes, copia.Fichero.Volumen);
+  PonCampo(bytes, copia.Fichero.Numero);
+  PonCampo(bytes, SumaDe(bytes));
   return bytes + copia.Nuevo + copia.Viejo;
 }
 
 std::optional<TCopiaSeguridad> DesempaquetaCopia(const std::string& bytes) {
   if (bytes.size() < Cabecera || bytes.compare(0, Marca.size(), Marca) != 0) return std::nullopt;
   std::array<std::uint64_t, Campos> campo{};
-  for (std::size_t i = 0; i < Campos; ++i) campo[i] = Toma(bytes, Marca.size() + 8 * i);
-  if (campo[6] != Suma(std::string_view(bytes).substr(0, Cabecera - 8))) return std::nullopt;
+  for (std::size_t i = 0; i < Campos; ++i) campo[i] = TomaCampo(bytes, Marca.size() + 8 * i);
+  if (campo[6] != SumaDe(std::string_view(bytes).substr(0, Cabecera - 8))) return std::nullopt;
   const std::uint64_t largoNuevo = campo[0], largoViejo = campo[2];
   if (largoNuevo > LimiteFichero || largoViejo > LimiteFichero ||
       bytes.size() != Cabecera + largoNuevo + largoViejo)
@@ -64,7 +51,7 @@ std::optional<TCopiaSeguridad> DesempaquetaCopia(const std::string& bytes) {
   TCopiaSeguridad copia{bytes.substr(Cabecera, largoNuevo),
                         bytes.substr(Cabecera + largoNuevo, largoViejo),
                         {campo[4], campo[5]}};
-  if (Suma(copia.Nuevo) != campo[1] || Suma(copia.Viejo) != campo[3] || !EsLista(copia.Nuevo))
+  if (SumaDe(copia.Nuevo) != campo[1] || SumaDe(copia.Viejo) != campo[3] || !EsLista(copia.Nuevo))
     return std::nullopt;
   return copia;
 }
@@ -75,16 +62,16 @@ std::optional<std::string> ListaDeCopiaAnterior(const std::string& bytes) {
       bytes.compare(0, MarcaAnterior.size(), MarcaAnterior) == 0) {
     std::array<std::uint64_t, 5> campo{};
     for (std::size_t i = 0; i < campo.size(); ++i)
-      campo[i] = Toma(bytes, MarcaAnterior.size() + 8 * i);
-    if (campo[4] != Suma(std::string_view(bytes).substr(0, CabeceraAnterior - 8)))
+      campo[i] = TomaCampo(bytes, MarcaAnterior.size() + 8 * i);
+    if (campo[4] != SumaDe(std::string_view(bytes).substr(0, CabeceraAnterior - 8)))
       return std::nullopt;
     const std::uint64_t largoNuevo = campo[0], largoViejo = campo[2];
     if (largoNuevo > LimiteFichero || largoViejo > LimiteFichero ||
         bytes.size() != CabeceraAnterior + largoNuevo + largoViejo)
       return std::nullopt;
     std::string nuevo = bytes.substr(CabeceraAnterior, largoNuevo);
-    if (Suma(nuevo) != campo[1] ||
-        Suma(std::string_view(bytes).substr(CabeceraAnterior + largoNuevo)) != campo[3] ||
+    if (SumaDe(nuevo) != campo[1] ||
+        SumaDe(std::string_view(bytes).substr(CabeceraAnterior + largoNuevo)) != campo[3] ||
         !EsLista(nuevo))
       return std::nullopt;
     return nuevo;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "campos_cabecera.h"
 #include "fichero_sistema.h"
 #include "ruta_datos.h"
 #include "ruta_utf8.h"
@@ -22,19 +23,6 @@ constexpr std::string_view Marca = "OstrelR1";
 constexpr std::size_t Campos = 8;
 constexpr std::size_t Cabecera = 8 + Campos * 8;
 constexpr std::size_t LargoRutaMaximo = std::size_t{32} * 1024;
-
-void Pon(std::string& bytes, std::uint64_t valor) {
-  for (int i = 0; i < 8; ++i) bytes += static_cast<char>((valor >> (8 * i)) & 0xFF);
-}
-
-std::uint64_t Toma(const std::string& bytes, std::size_t desde) {
-  std::uint64_t valor = 0;
-  for (int i = 7; i >= 0; --i)
-    valor = valor << 8 | static_cast<unsigned char>(bytes[desde + static_cast<std::size_t>(i)]);
-  return valor;
-}
-
-std::uint64_t Suma(std::string_view bytes) { return SumaBytes(bytes.data(), bytes.size()); }
 
 std::string BytesDe(const std::vector<TAviso>& avisos) {
   std::string bytes(avisos.size() * TamanoAviso, '\0');
@@ -67,22 +55,22 @@ std::size_t MaximoRecuperacion() { return Cabecera + LargoRutaMaximo + MaxAvisos
 std::string EmpaquetaRecuperacion(const TRecuperacion& recuperacion) {
   const std::string avisos = BytesDe(recuperacion.Avisos);
   std::string bytes(Marca);
-  Pon(bytes, recuperacion.Base.Existe ? 1 : 0);
-  Pon(bytes, recuperacion.Base.Tamano);
-  Pon(bytes, recuperacion.Base.Suma);
-  Pon(bytes, recuperacion.Fichero.size());
-  Pon(bytes, Suma(recuperacion.Fichero));
-  Pon(bytes, avisos.size());
-  Pon(bytes, Suma(avisos));
-  Pon(bytes, Suma(bytes));
+  PonCampo(bytes, recuperacion.Base.Existe ? 1 : 0);
+  PonCampo(bytes, recuperacion.Base.Tamano);
+  PonCampo(bytes, recuperacion.Base.Suma);
+  PonCampo(bytes, recuperacion.Fichero.size());
+  PonCampo(bytes, SumaDe(recuperacion.Fichero));
+  PonCampo(bytes, avisos.size());
+  PonCampo(bytes, SumaDe(avisos));
+  PonCampo(bytes, SumaDe(bytes));
   return bytes + recuperacion.Fichero + avisos;
 }
 
 std::optional<TRecuperacion> DesempaquetaRecuperacion(const std::string& bytes) {
   if (bytes.size() < Cabecera || bytes.compare(0, Marca.size(), Marca) != 0) return std::nullopt;
   std::array<std::uint64_t, Campos> campo{};
-  for (std::size_t i = 0; i < Campos; ++i) campo[i] = Toma(bytes, Marca.size() + 8 * i);
-  if (campo[7] != Suma(std::string_view(bytes).substr(0, Cabecera - 8))) return std::nullopt;
+  for (std::size_t i = 0; i < Campos; ++i) campo[i] = TomaCampo(bytes, Marca.size() + 8 * i);
+  if (campo[7] != SumaDe(std::string_view(bytes).substr(0, Cabecera - 8))) return std::nullopt;
   const std::uint64_t largoRuta = campo[3], largoAvisos = campo[5];
   if (campo[0] > 1 || largoRuta > LargoRutaMaximo || largoAvisos > MaxAvisos * TamanoAviso ||
       largoAvisos % TamanoAviso != 0 || bytes.size() != Cabecera + largoRuta + largoAvisos)
@@ -90,7 +78,7 @@ std::optional<TRecuperacion> DesempaquetaRecuperacion(const std::string& bytes) 
   TRecuperacion recuperacion;
   recuperacion.Fichero = bytes.substr(Cabecera, largoRuta);
   const std::string_view avisos = std::string_view(bytes).substr(Cabecera + largoRuta);
-  if (Suma(recuperacion.Fichero) != campo[4] || Suma(avisos) != campo[6]) return std::nullopt;
+  if (SumaDe(recuperacion.Fichero) != campo[4] || SumaDe(avisos) != campo[6]) return std::nullopt;
   recuperacion.Base.Existe = campo[0] == 1;
   recuperacion.Base.Tamano = campo[1];
   recuperacion.Base.Suma = campo[2];
